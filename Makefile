@@ -1,0 +1,24 @@
+# Front door: `make demo` runs the converter on the sample Skyvane directory,
+# `make check` builds and runs every test. Both install missing packages.
+BUILD ?= build
+JOBS ?= $(shell nproc)
+
+.PHONY: all deps build demo check clean
+
+all: build
+
+deps:
+	bash scripts/install-deps.sh
+
+build: deps
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j $(JOBS)
+
+demo: build
+	bash scripts/demo.sh $(BUILD)
+
+check: build
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+clean:
+	rm -rf $(BUILD)

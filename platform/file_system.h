@@ -1,0 +1,53 @@
+#pragma once
+// The file system as the conversion sees it: DOS text files used by name.
+//
+// Lines end at CR LF, a lone CR or a lone LF; Ctrl-Z characters at the very
+// end of a file are the DOS end-of-file mark and are not text. Writers add
+// nothing: the caller writes CR LF itself. Every failure is thrown as a
+// Failure carrying its classic number (see errno_failure.h).
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace xav {
+
+class LineReader {
+ public:
+  virtual ~LineReader() = default;
+  // The next line without its line end, or nothing at the end of the file.
+  virtual std::optional<std::string> ReadLine() = 0;
+  // Release the file; reading is over. Closing twice is harmless.
+  virtual void Close() = 0;
+};
+
+class FileWriter {
+ public:
+  virtual ~FileWriter() = default;
+  virtual void Write(std::string_view bytes) = 0;
+  // Everything written reaches the file, then the handle is released. A
+  // writer destroyed without Close closes quietly (the failure path).
+  virtual void Close() = 0;
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+  // True only for a regular file that can be opened for reading now.
+  virtual bool FileExists(std::string_view name) = 0;
+  virtual std::unique_ptr<LineReader> OpenForReading(std::string_view name) = 0;
+  // Created when missing, emptied when present.
+  virtual std::unique_ptr<FileWriter> OpenForWriting(std::string_view name) = 0;
+  // Created when missing; writing goes to its end.
+  virtual std::unique_ptr<FileWriter> OpenForAppending(std::string_view name) = 0;
+  virtual void Delete(std::string_view name) = 0;
+  // Names of the regular files of the working directory, in byte order.
+  virtual std::vector<std::string> ListFiles() = 0;
+};
+
+// Writes text and CR LF at the end of the named file, opening and closing it
+// around the one line so that the line is on disk when this returns.
+void AppendLineToFile(FileSystem& files, std::string_view name, std::string_view text);
+
+}  // namespace xav

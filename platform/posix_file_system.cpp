@@ -1,0 +1,216 @@
+#include "platform/posix_file_system.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "platform/dos_names.h"
+#include "platform/errno_failure.h"
+#include "text/failure.h"
+
+namespace xav {
+namespace {
+
+constexpr char kCtrlZ = '\x1a';
+constexpr std::size_t kBufferSize = 64 * 1024;
+
+// Opens name as spelled and, when that finds nothing, the entry that matches
+// it as a DOS name. O_NONBLOCK keeps a FIFO or a device from stalling the
+// open; regular files are switched back to blocking I/O afterwards.
+int OpenDosName(std::string_view name, int flags, std::string* path_used) {
+  std::string path(name);
+  if (path.empty()) {
+    errno = EINVAL;
+    return -1;
+  }
+  const int base = flags | O_NONBLOCK | O_CLOEXEC;
+  int fd = open(path.c_str(), base & ~O_CREAT, 0666);
+  if (fd < 0 && errno == ENOENT) {
+    path = ResolveDosName(name);
+    fd = open(path.c_str(), base, 0666);
+  }
+  if (fd >= 0) {
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (path_used) *path_used = std::move(path);
+  }
+  return fd;
+}
+
+class PosixLineReader final : public LineReader {
+ public:
+  PosixLineReader(int fd, std::string name) : fd_(fd), name_(std::move(name)), buffer_(kBufferSize) {}
+  ~PosixLineReader() override { Close(); }
+
+  std::optional<std::string> ReadLine() override {
+    if (fd_ < 0 && pos_ == end_) return std::nullopt;
+    std::string line;
+    bool consumed = false;
+    while (true) {
+      if (pos_ == end_ && !Fill()) return consumed ? std::optional(line) : std::nullopt;
+      const char c = buffer_[pos_];
+      if (c == '\n') {
+        ++pos_;
+        return line;
+      }
+      if (c == '\r') {
+        ++pos_;
+        if ((pos_ < end_ || Fill()) && buffer_[pos_] == '\n') ++pos_;
+        return line;
+      }
+      if (c == kCtrlZ) {
+        // A run of Ctrl-Z that reaches the end of the file is the DOS
+        // end-of-file mark; anywhere else it is text.
+        std::size_t run = 0;
+        while ((pos_ < end_ || Fill()) && buffer_[pos_] == kCtrlZ) {
+          ++run;
+          ++pos_;
+        }
+        if (pos_ == end_) return consumed ? std::optional(line) : std::nullopt;
+        line.append(run, kCtrlZ);
+        consumed = true;
+        continue;
+      }
+      const auto stop = std::find_if(buffer_.begin() + static_cast<long>(pos_),
+                                     buffer_.begin() + static_cast<long>(end_), [](char ch) {
+                                       return ch == '\n' || ch == '\r' || ch == kCtrlZ;
+                                     });
+      const auto taken = static_cast<std::size_t>(stop - buffer_.begin()) - pos_;
+      line.append(buffer_.data() + pos_, taken);
+      pos_ += taken;
+      consumed = true;
+    }
+  }
+
+  void Close() override {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    pos_ = end_ = 0;
+  }
+
+ private:
+  // Refills the buffer; false at the end of the file.
+  bool Fill() {
+    if (fd_ < 0) return false;
+    ssize_t n;
+    do {
+      n = ::read(fd_, buffer_.data(), buffer_.size());
+    } while (n < 0 && errno == EINTR);
+    if (n < 0) ThrowErrnoFailure(errno, "read", name_);
+    pos_ = 0;
+    end_ = static_cast<std::size_t>(n);
+    return n > 0;
+  }
+
+  int fd_;
+  std::string name_;
+  std::vector<char> buffer_;
+  std::size_t pos_ = 0;
+  std::size_t end_ = 0;
+};
+
+class PosixFileWriter final : public FileWriter {
+ public:
+  PosixFileWriter(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
+  ~PosixFileWriter() override {
+    if (fd_ >= 0) ::close(fd_);
+  }
+
+  void Write(std::string_view bytes) override {
+    pending_.append(bytes);
+    if (pending_.size() >= kBufferSize) Flush();
+  }
+
+  void Close() override {
+    if (fd_ < 0) return;
+    Flush();
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0 && errno != EINTR) ThrowErrnoFailure(errno, "close", name_);
+  }
+
+ private:
+  void Flush() {
+    std::size_t done = 0;
+    while (done < pending_.size()) {
+      const ssize_t n = ::write(fd_, pending_.data() + done, pending_.size() - done);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        ThrowErrnoFailure(errno, "write", name_);
+      }
+      done += static_cast<std::size_t>(n);
+    }
+    pending_.clear();
+  }
+
+  int fd_;
+  std::string name_;
+  std::string pending_;
+};
+
+std::unique_ptr<FileWriter> OpenWriter(std::string_view name, int mode_flags) {
+  const int fd = OpenDosName(name, O_WRONLY | O_CREAT | mode_flags, nullptr);
+  if (fd < 0) ThrowErrnoFailure(errno, "open", name);
+  struct stat info {};
+  if (fstat(fd, &info) == 0 && !S_ISREG(info.st_mode) && !S_ISCHR(info.st_mode)) {
+    ::close(fd);
+    ThrowErrnoFailure(EISDIR, "open", name);  // a FIFO or socket is no DOS file
+  }
+  return std::make_unique<PosixFileWriter>(fd, std::string(name));
+}
+
+}  // namespace
+
+bool PosixFileSystem::FileExists(std::string_view name) {
+  const int fd = OpenDosName(name, O_RDONLY, nullptr);
+  if (fd < 0) return false;
+  struct stat info {};
+  const bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  ::close(fd);
+  return regular;
+}
+
+std::unique_ptr<LineReader> PosixFileSystem::OpenForReading(std::string_view name) {
+  const int fd = OpenDosName(name, O_RDONLY, nullptr);
+  if (fd < 0) ThrowErrnoFailure(errno, "open", name);
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    ThrowErrnoFailure(EISDIR, "open", name);  // directories, FIFOs, devices
+  }
+  return std::make_unique<PosixLineReader>(fd, std::string(name));
+}
+
+std::unique_ptr<FileWriter> PosixFileSystem::OpenForWriting(std::string_view name) {
+  return OpenWriter(name, O_TRUNC);
+}
+
+std::unique_ptr<FileWriter> PosixFileSystem::OpenForAppending(std::string_view name) {
+  return OpenWriter(name, O_APPEND);
+}
+
+void PosixFileSystem::Delete(std::string_view name) {
+  const std::string spelled(name);
+  if (::unlink(spelled.c_str()) == 0) return;
+  if (errno == ENOENT && ::unlink(ResolveDosName(name).c_str()) == 0) return;
+  ThrowErrnoFailure(errno, "delete", name);
+}
+
+std::vector<std::string> PosixFileSystem::ListFiles() {
+  std::vector<std::string> names;
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir("."), closedir);
+  if (!dir) ThrowErrnoFailure(errno, "list", ".");
+  while (const dirent* entry = readdir(dir.get())) {
+    struct stat info {};
+    if (stat(entry->d_name, &info) == 0 && S_ISREG(info.st_mode)) names.emplace_back(entry->d_name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace xav

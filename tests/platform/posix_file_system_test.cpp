@@ -1,0 +1,147 @@
+#include "platform/posix_file_system.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "platform/errno_failure.h"
+#include "tests/support/scratch_directory.h"
+#include "text/failure.h"
+
+namespace xav {
+namespace {
+
+using test::ReadFile;
+using test::ScratchDirectory;
+using test::WriteFile;
+
+std::vector<std::string> LinesOf(std::string_view bytes) {
+  WriteFile("IN.TXT", bytes);
+  PosixFileSystem files;
+  auto reader = files.OpenForReading("IN.TXT");
+  std::vector<std::string> lines;
+  while (auto line = reader->ReadLine()) lines.push_back(*line);
+  return lines;
+}
+
+using Lines = std::vector<std::string>;
+
+TEST(PosixFileSystem, LinesEndAtCrLfLoneCrOrLoneLf) {
+  ScratchDirectory dir;
+  struct Case {
+    std::string bytes;
+    Lines lines;
+  } cases[] = {
+      {"", {}},
+      {"A\r\nB\r\n", {"A", "B"}},
+      {"A\nB\n", {"A", "B"}},
+      {"A\rB\r", {"A", "B"}},
+      {"A\r\n\r\nB", {"A", "", "B"}},  // an empty line, and a last line without its end
+      {"A\n\rB", {"A", "", "B"}},
+      {"\r\n", {""}},
+      {"A\r\n\x1a", {"A"}},            // the DOS end-of-file mark
+      {"A\x1a\x1a\x1a", {"A"}},
+      {"\x1a", {}},
+      {"A\x1a" "B\r\n", {"A\x1a" "B"}},  // Ctrl-Z inside is text
+      {"A\x1a\r\nB", {"A\x1a", "B"}},
+      {std::string("N\0L\r\n", 5), {std::string("N\0L", 3)}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(LinesOf(c.bytes), c.lines) << ::testing::PrintToString(c.bytes);
+}
+
+TEST(PosixFileSystem, LinesAcrossBufferBoundaries) {
+  ScratchDirectory dir;
+  // A CR at the end of one buffer and its LF at the start of the next is one
+  // line end; a long run of Ctrl-Z before more text stays text.
+  const std::string first(64 * 1024 - 1, 'x');
+  EXPECT_EQ(LinesOf(first + "\r\nY"), (Lines{first, "Y"}));
+  const std::string zs(70 * 1024, '\x1a');
+  EXPECT_EQ(LinesOf("A" + zs + "B"), (Lines{"A" + zs + "B"}));
+  EXPECT_EQ(LinesOf("A\n" + zs), (Lines{"A"}));
+}
+
+TEST(PosixFileSystem, NamesMatchWithoutRegardToCaseWhenNotFoundAsSpelled) {
+  ScratchDirectory dir;
+  WriteFile("capture.log", "one\r\n");
+  PosixFileSystem files;
+  EXPECT_TRUE(files.FileExists("CAPTURE.LOG"));
+  EXPECT_EQ(files.OpenForReading("CAPTURE.LOG")->ReadLine(), "one");
+
+  auto append = files.OpenForAppending("CAPTURE.LOG");
+  append->Write("two\r\n");
+  append->Close();
+  EXPECT_EQ(ReadFile("capture.log"), "one\r\ntwo\r\n");
+
+  std::filesystem::create_directory("sub");
+  WriteFile("sub/Abc-met.dat", "old");
+  auto rewrite = files.OpenForWriting("SUB/ABC-MET.DAT");
+  rewrite->Write("new");
+  rewrite->Close();
+  EXPECT_EQ(ReadFile("sub/Abc-met.dat"), "new");
+
+  // A new file is created as spelled.
+  auto created = files.OpenForWriting("NEW.DAT");
+  created->Close();
+  EXPECT_TRUE(std::filesystem::exists("NEW.DAT"));
+
+  files.Delete("SUB/ABC-MET.DAT");
+  EXPECT_FALSE(std::filesystem::exists("sub/Abc-met.dat"));
+  EXPECT_EQ(files.ListFiles(), (std::vector<std::string>{"NEW.DAT", "capture.log"}));
+}
+
+TEST(PosixFileSystem, OnlyReadableRegularFilesExist) {
+  ScratchDirectory dir;
+  PosixFileSystem files;
+  std::filesystem::create_directory("DIR.LOG");
+  ASSERT_EQ(mkfifo("FIFO.LOG", 0600), 0);
+  EXPECT_FALSE(files.FileExists("DIR.LOG"));
+  EXPECT_FALSE(files.FileExists("FIFO.LOG"));  // and the open did not block
+  EXPECT_FALSE(files.FileExists("MISSING.LOG"));
+  EXPECT_FALSE(files.FileExists(""));
+  WriteFile("X.LOG", "");
+  EXPECT_TRUE(files.FileExists("X.LOG"));
+
+  const auto number_of = [&](auto&& call) {
+    try {
+      call();
+    } catch (const Failure& f) {
+      return f.number();
+    }
+    return 0;
+  };
+  EXPECT_EQ(number_of([&] { files.OpenForReading("MISSING.LOG"); }), 53);
+  EXPECT_EQ(number_of([&] { files.OpenForReading("DIR.LOG"); }), 75);
+  EXPECT_EQ(number_of([&] { files.OpenForReading("FIFO.LOG"); }), 75);
+  EXPECT_EQ(number_of([&] { files.OpenForWriting("FIFO.LOG"); }), 71);  // no reader
+  EXPECT_EQ(number_of([&] { files.OpenForWriting("NOPE/X.DAT"); }), 53);
+  EXPECT_EQ(number_of([&] { files.OpenForWriting("X.LOG/Y"); }), 76);
+  EXPECT_EQ(number_of([&] { files.Delete("MISSING.DAT"); }), 53);
+}
+
+TEST(PosixFileSystem, AFullDeviceIsDiskFull) {
+  ScratchDirectory dir;
+  PosixFileSystem files;
+  std::filesystem::create_symlink("/dev/full", "FULL.DAT");
+  try {
+    AppendLineToFile(files, "FULL.DAT", "line");
+    FAIL() << "no failure";
+  } catch (const Failure& f) {
+    EXPECT_EQ(f.number(), 61);
+  }
+}
+
+TEST(ErrnoFailure, MapsOntoClassicNumbers) {
+  struct Case {
+    int error_code;
+    int number;
+  } cases[] = {{ENOENT, 53}, {ENOSPC, 61}, {EACCES, 70}, {EPERM, 70}, {EROFS, 70},
+               {ENOTDIR, 76}, {EMFILE, 67}, {EIO, 57}, {ENAMETOOLONG, 64}, {EISDIR, 75},
+               {EDQUOT, 61}, {ENOMEM, 7}};
+  for (const auto& c : cases) EXPECT_EQ(FailureNumberFromErrno(c.error_code), c.number) << c.error_code;
+}
+
+}  // namespace
+}  // namespace xav
