@@ -1,0 +1,29 @@
+#include "app/batch_view.h"
+
+namespace xav {
+
+std::string WithNewlines(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    out += text[i];
+  }
+  return out;
+}
+
+void BatchView::KeepTextTail(std::size_t count) {
+  if (text_.size() > count) text_.erase(0, text_.size() - count);
+}
+
+void BatchView::Beep() { errors_ << "(beep)\n"; }
+
+void BatchView::ShowMessageBox(std::string_view title, std::string_view text) {
+  ++boxes_shown_;
+  std::string lines = WithNewlines(text);
+  if (!lines.empty() && lines.back() != '\n') lines += '\n';
+  errors_ << "== " << title << '\n' << lines << "==\n";
+  errors_.flush();
+}
+
+}  // namespace xav

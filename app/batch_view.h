@@ -1,0 +1,48 @@
+#pragma once
+// The batch converter's stand-in for the window: it keeps Text1 so that the
+// summary can be printed, writes every message box (and a beep before it)
+// to the error stream, and lets the other effects pass.
+#include <ostream>
+#include <string>
+
+#include "app/editor_view.h"
+
+namespace xav {
+
+class BatchView final : public EditorView {
+ public:
+  explicit BatchView(std::ostream& errors) : errors_(errors) {}
+
+  void SetPointerBusy(bool) override {}
+  void ShowActiveFile(std::string_view name) override { active_file_ = std::string(name); }
+  void SetStatusCaption(std::string_view) override {}
+  void SetStatusVisible(bool) override {}
+  void ClearText() override { text_.clear(); }
+  void AppendText(std::string_view text) override { text_.append(text); }
+  std::size_t TextLength() const override { return text_.size(); }
+  void KeepTextTail(std::size_t count) override;
+  void SetFileListPattern(std::string_view) override {}
+  void RefreshFileList() override {}
+  void FocusExitButton() override {}
+  void Beep() override;
+  void ShowMessageBox(std::string_view title, std::string_view text) override;
+  void SetConvertCaption(std::string_view) override {}
+  void SetActiveFileCaption(std::string_view) override {}
+  std::string ActiveFileName() const override { return active_file_; }
+  std::optional<std::string> SelectedFileName() const override { return std::nullopt; }
+  void Unload() override {}
+
+  const std::string& text() const { return text_; }
+  int boxes_shown() const { return boxes_shown_; }
+
+ private:
+  std::ostream& errors_;
+  std::string text_;
+  std::string active_file_;
+  int boxes_shown_ = 0;
+};
+
+// Text with its CR LF line ends as plain newlines.
+std::string WithNewlines(std::string_view text);
+
+}  // namespace xav

@@ -1,0 +1,143 @@
+#include "app/editor_controller.h"
+
+#include <exception>
+
+#include "text/failure.h"
+#include "text/text_rules.h"
+
+namespace xav {
+namespace {
+
+// A failure that no handler of the original design covers: reported by
+// name, so the user learns what went wrong.
+std::string FailureReport(const std::exception& caught, std::string_view while_doing) {
+  const int number = FailureNumberOf(caught);
+  std::string text(FailureName(number));
+  text += " (error " + std::to_string(number) + ")\r\n";
+  text += "while ";
+  text += while_doing;
+  text += ".\r\n";
+  return text;
+}
+
+}  // namespace
+
+std::string ShortCaptureName(std::string_view capture_file_name) {
+  return std::string(Right(capture_file_name, 12));
+}
+
+std::string IntroLines(std::string_view capture_file_name) {
+  std::string text = "This should be your original CIS CAPTURE data file.\r\n";
+  text += "If it is, click \"Convert ";
+  text += capture_file_name;
+  text += "\" button below.\r\n";
+  text += "The report will be DECODED and MET files will be updated.\r\n";
+  text += std::string(59, '-') + "\r\n";
+  text += "\r\n";
+  return text;
+}
+
+std::string CaptureNotFoundText(std::string_view capture_file_name) {
+  std::string text = "OOPS! Couldn't find ";
+  text += capture_file_name;
+  text += " capture file.\r\n\r\n";
+  text += "Be sure the capture file is in the proper directory\r\n";
+  text += "and that you have spelled the name correctly.\r\n";
+  return text;
+}
+
+EditorController::EditorController(EditorView& view, EditorServices services,
+                                   std::string capture_file_name)
+    : view_(view), services_(std::move(services)), capture_file_name_(std::move(capture_file_name)) {}
+
+bool EditorController::Load() {
+  FileSystem& files = services_.files;
+  if (!files.FileExists(capture_file_name_)) {
+    view_.Beep();
+    view_.ShowMessageBox("FILE NOT FOUND", CaptureNotFoundText(capture_file_name_));
+    return false;
+  }
+  if (!files.FileExists(kConfigurationFileName)) {
+    view_.ShowMessageBox(kConfigMissingTitle, kConfigMissingText);
+    return false;
+  }
+  std::string doing = "reading XAV.CNF";
+  try {
+    configuration_ = ReadConfiguration(files);
+    view_.SetFileListPattern("*.DAT;" + capture_file_name_);
+    view_.RefreshFileList();
+    view_.ClearText();
+    ShowIntroLines();
+    doing = "reading " + capture_file_name_;
+    ShowFileLines(capture_file_name_, /*keep_empty_lines=*/true);
+  } catch (const std::exception& caught) {
+    view_.ShowMessageBox(kFatalErrorTitle, FailureReport(caught, doing));
+    return false;
+  }
+  view_.ShowActiveFile(capture_file_name_);
+  const std::string short_name = ShortCaptureName(capture_file_name_);
+  view_.SetConvertCaption("&Convert \"" + short_name + "\" into MET Reports");
+  view_.SetActiveFileCaption(short_name);
+  return true;
+}
+
+void EditorController::ExitClick() { view_.Unload(); }
+
+void EditorController::ConvertClick() {
+  const ConversionServices services{services_.files, services_.clock, services_.random, view_};
+  last_conversion_ = ConvertCapture(services, capture_file_name_, configuration_);
+}
+
+void EditorController::FileDoubleClick() {
+  const std::optional<std::string> selected = view_.SelectedFileName();
+  if (!selected) return;  // a double-click beside the names selects nothing
+  view_.SetStatusCaption("Reading...");
+  view_.SetStatusVisible(true);
+  view_.SetPointerBusy(true);
+  std::optional<std::string> failure;
+  try {
+    view_.ClearText();
+    if (*selected == capture_file_name_) ShowIntroLines();
+    ShowFileLines(*selected, /*keep_empty_lines=*/false);
+    view_.ShowActiveFile(*selected);
+  } catch (const std::exception& caught) {
+    // The file may have gone since the list was filled: say so and go on.
+    failure = FailureReport(caught, "reading " + *selected);
+  }
+  view_.SetPointerBusy(false);
+  view_.SetStatusCaption("");
+  if (failure) {
+    view_.Beep();
+    view_.ShowMessageBox("VIEW FILE ERROR", *failure);
+  }
+}
+
+void EditorController::PrintClick() {
+  if (services_.print) services_.print();
+}
+
+void EditorController::ShowIntroLines() { view_.AppendText(IntroLines(capture_file_name_)); }
+
+void EditorController::ShowFileLines(const std::string& name, bool keep_empty_lines) {
+  auto file = services_.files.OpenForReading(name);
+  std::size_t shown = 0;
+  std::string chunk;
+  while (auto line = file->ReadLine()) {
+    if (line->empty() && !keep_empty_lines) continue;
+    if (shown + line->size() + 2 > kShownFileLimit) {
+      chunk += "(The rest of " + name + " is not shown here.)\r\n";
+      break;
+    }
+    shown += line->size() + 2;
+    chunk += *line;
+    chunk += kCrLf;
+    if (chunk.size() >= 64 * 1024) {
+      view_.AppendText(chunk);
+      chunk.clear();
+    }
+  }
+  file->Close();
+  view_.AppendText(chunk);
+}
+
+}  // namespace xav

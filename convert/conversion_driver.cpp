@@ -1,0 +1,132 @@
+#include "convert/conversion_driver.h"
+
+#include <exception>
+#include <optional>
+
+#include "convert/pre_decoder.h"
+#include "convert/report_file.h"
+#include "convert/station_files.h"
+#include "decoders/decoding_failure.h"
+#include "decoders/surface_observation_decoder.h"
+#include "decoders/terminal_forecast_decoder.h"
+#include "decoders/winds_aloft_decoder.h"
+#include "text/failure.h"
+#include "text/text_rules.h"
+
+namespace xav {
+namespace {
+
+void ReadCapture(ConversionContext& context) {
+  auto capture = context.files().OpenForReading(context.CaptureFileName());
+  while (auto line = capture->ReadLine()) {
+    PreDecodeLine(context, *line);
+    if (line->empty()) continue;
+    context.current_line = std::move(*line);
+    context.current_line += kCrLf;
+    context.StoreLine();
+  }
+  capture->Close();
+}
+
+void DecodeStations(ConversionContext& context) {
+  // Station by station in list order, each station's lines in capture order.
+  for (std::size_t s = 0; s < context.station_list.size(); ++s) {
+    const std::string& identifier = context.station_list[s];
+    for (const std::string& entry : context.line_table) {
+      if (Left(entry, 3) != identifier) continue;
+      context.current_line = entry;
+      const std::string_view type = Mid(context.current_line, 5, 2);
+      if (type == "FT") {
+        DecodeTerminalForecast(context, context.current_line);
+      } else if (type == "SA") {
+        DecodeSA(context, context.current_line);
+      } else if (type == "FD") {
+        DecodeWindsAloft(context, context.current_line);
+      }
+    }
+  }
+}
+
+std::string Summary(const ConversionContext& context) {
+  const std::string rule(49, '-');
+  std::string text;
+  text += "The following XAV weather files were updated.\r\n";
+  text += rule + "\r\n";
+  text += "You can VIEW or PRINT them by double-clicking\r\n";
+  text += "the name in the \"View Files\" list. You can\r\n";
+  text += "also use BRIEFING while in Skyvane.\r\n";
+  text += "Select 1_XAV.DAT to view the raw, decoded report.\r\n";
+  text += rule + "\r\n";
+  text += "\r\n";
+  for (const std::string& identifier : context.station_list) {
+    text += StationFileName(identifier) + "\r\n";
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string PreDecodingFailureText(int number, std::string_view capture_file_name) {
+  std::string text = "A PRE-DECODING error occurred.\r\n";
+  text += "Reference error number = ";
+  text += kPreDecodingErrorCode;
+  text += " " + std::to_string(number) + "\r\n";
+  text += "Check ";
+  text += capture_file_name;
+  text += " for blatant errors.\r\n";
+  return text;
+}
+
+ConversionResult ConvertCapture(const ConversionServices& services,
+                                const std::string& capture_file_name,
+                                const Configuration& configuration) {
+  ConversionView& view = services.view;
+  view.SetPointerBusy(true);
+  view.ShowActiveFile(capture_file_name);
+  view.SetStatusCaption("Reading...");
+  view.SetStatusVisible(true);
+
+  ConversionResult result;
+  try {
+    view.ClearText();
+    ConversionContext context(services, capture_file_name, configuration);
+    try {
+      WriteReportHeader(context);
+      ReadCapture(context);
+      DropRepeatedWinds(context);
+      context.current_line = std::string(kCrLf);
+      context.StoreLine();
+
+      view.SetStatusCaption("Decoding...");
+      view.ClearText();
+      const std::string rule(32, '-');
+      view.AppendText(rule + "\r\nDecoding Report - Please wait... \r\n" + rule + "\r\n");
+      DecodeStations(context);
+
+      UpdateStationFiles(context);
+
+      view.ClearText();
+      view.AppendText(Summary(context));
+      view.SetFileListPattern("*.DAT;" + capture_file_name);
+      view.RefreshFileList();
+    } catch (const LineLimitReached&) {
+      result.outcome = ConversionResult::Outcome::kLineLimit;
+    }
+    result.decoder_failures = context.decoder_failures();
+  } catch (const std::exception& caught) {
+    // The context and every file handle are gone by now.
+    result.outcome = ConversionResult::Outcome::kFailed;
+    result.failure_number = FailureNumberOf(caught);
+  }
+  if (result.outcome == ConversionResult::Outcome::kFailed) {
+    view.ShowMessageBox(kRecoverableErrorTitle,
+                        PreDecodingFailureText(result.failure_number, capture_file_name));
+  }
+
+  view.SetStatusVisible(false);
+  view.FocusExitButton();
+  view.SetPointerBusy(false);
+  return result;
+}
+
+}  // namespace xav

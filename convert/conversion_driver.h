@@ -1,0 +1,31 @@
+#pragma once
+// ConvertCapture: the whole conversion of a capture into 1_XAV.DAT and the
+// station files, run by the Convert button (and by the batch converter).
+#include <string>
+
+#include "convert/configuration.h"
+#include "convert/context.h"
+
+namespace xav {
+
+inline constexpr std::string_view kPreDecodingErrorCode = "DOPAR";
+
+struct ConversionResult {
+  enum class Outcome {
+    kCompleted,  // ran to its end (decoders may have shown their boxes)
+    kLineLimit,  // stopped silently when the line table was full
+    kFailed,     // ended with the "DOPAR" box
+  };
+  Outcome outcome = Outcome::kCompleted;
+  int failure_number = 0;    // the DOPAR number when failed
+  int decoder_failures = 0;  // decoder failure boxes shown
+};
+
+ConversionResult ConvertCapture(const ConversionServices& services,
+                                const std::string& capture_file_name,
+                                const Configuration& configuration);
+
+// The three lines of the "DOPAR" box.
+std::string PreDecodingFailureText(int number, std::string_view capture_file_name);
+
+}  // namespace xav

@@ -1,0 +1,122 @@
+#include "convert/station_files.h"
+
+#include <array>
+#include <vector>
+
+#include "convert/report_file.h"
+#include "text/failure.h"
+#include "text/text_rules.h"
+
+namespace xav {
+namespace {
+
+constexpr std::array<std::string_view, 3> kSectionHeadings{
+    "TERMINAL FORECASTS", "SURFACE WEATHER OBSERVATIONS", "WINDS ALOFT"};
+constexpr long kFirstSearchedEntry = 7;  // entries 1..6 are the report's own header
+constexpr int kSectionLimit = 4;
+
+// The non-empty lines of 1_XAV.DAT, and their listing in Text1.
+std::vector<std::string> ReadReportLines(ConversionContext& context) {
+  std::vector<std::string> lines;
+  auto report = context.files().OpenForReading(kReportFileName);
+  while (auto line = report->ReadLine()) {
+    if (line->empty()) continue;
+    if (static_cast<long>(lines.size()) >= kReportLinesCapacity) {
+      throw Failure(failure_number::kSubscriptOutOfRange, "more than 4000 report lines");
+    }
+    context.view().AppendText(std::string(Left(*line, 75)) + std::string(kCrLf));
+    lines.push_back(std::move(*line));
+  }
+  report->Close();
+  return lines;
+}
+
+// A station file lives in the working directory: an identifier that would
+// lead elsewhere, or that holds control characters, makes no file name.
+void CheckPlainFileName(std::string_view identifier) {
+  for (const char c : identifier) {
+    const auto code = static_cast<unsigned char>(c);
+    if (c == '/' || c == '\\' || code < 32 || code == 127) {
+      throw Failure(failure_number::kBadFileName, "station identifier");
+    }
+  }
+}
+
+void WriteStationHeader(ConversionContext& context, const std::string& identifier) {
+  const std::string name = StationFileName(identifier);
+  CheckPlainFileName(identifier);
+  const std::string utc = context.FormatUtcTime();
+  const std::string date = DateText(context.clock().Now());
+  const std::string rule(76, '-');
+  std::string header;
+  header += rule + "\r\n";
+  header += "XAV/" + name + " - Terminal Report from CompuServe AVWX\r\n";
+  header += "Only for use with Microsoft's Flight Simulator\r\n";
+  header += "REQUESTED TIME: " + utc + " UTC\r\n";
+  header += "REPORT DATE: " + date + "\r\n";
+  header += "AIRPORT: " + identifier + "\r\n";
+  header += rule + "\r\n";
+  header += "\r\n";
+  header += "TERMINAL FORECASTS\r\n";
+  header += identifier + " " + utc + " UTC\r\n";
+  header += "\r\n";
+  header += "SURFACE WEATHER OBSERVATIONS\r\n";
+  auto file = context.files().OpenForWriting(name);
+  file->Write(header);
+  file->Close();
+}
+
+// A section of the station starts at a heading line whose next line begins
+// with its identifier and runs to the next heading line. The heading that
+// opens a fourth section is still copied, and nothing after it.
+void CopySections(ConversionContext& context, const std::vector<std::string>& report,
+                  const std::string& identifier) {
+  const std::string name = StationFileName(identifier);
+  const auto entry = [&](long k) -> std::string_view {
+    return k >= 1 && k <= static_cast<long>(report.size()) ? report[static_cast<std::size_t>(k - 1)]
+                                                           : std::string_view{};
+  };
+  bool in_station_section = false;
+  int section_count = 0;
+  for (long k = kFirstSearchedEntry; k <= static_cast<long>(report.size()); ++k) {
+    for (const std::string_view heading : kSectionHeadings) {
+      if (!Contains(entry(k), heading)) continue;
+      if (Left(entry(k + 1), 3) == identifier) {
+        in_station_section = true;
+        ++section_count;
+      } else {
+        in_station_section = false;
+      }
+    }
+    if (!in_station_section) continue;
+    AppendLineToFile(context.files(), name, entry(k));
+    if (section_count >= kSectionLimit) return;
+    context.AppendEcho(std::string(entry(k)) + std::string(kCrLf));
+  }
+}
+
+}  // namespace
+
+std::string StationFileName(std::string_view identifier) {
+  return std::string(identifier) + "-MET.DAT";
+}
+
+void UpdateStationFiles(ConversionContext& context) {
+  ConversionView& view = context.view();
+  view.SetStatusCaption("Scanning Array...");
+  view.ClearText();
+  const std::string rule(46, '-');
+  view.AppendText(rule + "\r\nLAST PASS - Updating MET files. Please wait... \r\n" + rule +
+                  "\r\n\r\n");
+
+  const std::vector<std::string> report = ReadReportLines(context);
+
+  view.SetStatusCaption("Updating MET Files...");
+  // Every station file gets its header before any section is copied.
+  for (const std::string& identifier : context.station_list) WriteStationHeader(context, identifier);
+
+  view.ClearText();
+  for (const std::string& identifier : context.station_list) CopySections(context, report, identifier);
+}
+
+}  // namespace xav
