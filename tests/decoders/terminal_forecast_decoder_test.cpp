@@ -1,0 +1,127 @@
+#include "decoders/terminal_forecast_decoder.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/decoders/decoding_failure_box.h"
+#include "tests/support/recording_decoder_services.h"
+
+namespace xav {
+namespace {
+
+using test::RecordingDecoderServices;
+using Lines = std::vector<std::string>;
+using ::testing::ElementsAreArray;
+using ::testing::IsEmpty;
+
+const Lines kHeading = {"\r\n", "TERMINAL FORECASTS\r\n", "ABC\r\n"};
+
+RecordingDecoderServices Decoded(const std::string& forecast) {
+  RecordingDecoderServices services;
+  DecodeTerminalForecast(services, forecast + "\r\n");
+  return services;
+}
+
+Lines WithHeading(const Lines& layers) {
+  Lines lines = kHeading;
+  for (const auto& layer : layers) lines.push_back(layer + "\r\n");
+  return lines;
+}
+
+TEST(TerminalForecastDecoder, WorkedExamples) {
+  struct Case {
+    std::string forecast;
+    Lines layers;
+  } cases[] = {
+      {"ABC FT 121010 C30 BKN 250 BKN 3312G22 CHC C15 OVC 3R-.",
+       {"CEILING 3000 FT", "25000 FT BROKEN", "MEASURED CEILING 1500 FT"}},
+      {"ABC FT 121010 30 SCT OCNL C25 BKN 1512.",
+       {"3000 FT SCATTERED", "OCCASSIONAL CEILING 2500 FT"}},
+      {"ABC FT 121010 CLR 1510.", {"CLEAR "}},
+  };
+  for (const auto& c : cases) {
+    const auto services = Decoded(c.forecast);
+    EXPECT_THAT(services.lines, ElementsAreArray(WithHeading(c.layers))) << c.forecast;
+    EXPECT_THAT(services.boxes, IsEmpty()) << c.forecast;
+  }
+}
+
+TEST(TerminalForecastDecoder, SkyConditionWords) {
+  std::string many_words = "ABC FT 121010";
+  for (int filler = 4; filler <= 20; ++filler) many_words += " X";
+  many_words += " CLR 1510.";  // CLR is word 21, beyond the table
+
+  struct Case {
+    std::string forecast;
+    Lines layers;
+  } cases[] = {
+      // The text after the last space is not a word.
+      {"ABC FT 121010 25 OVC", {}},
+      {"ABC FT 121010 CLR", {}},
+      {"ABCFT", {}},
+      {"ABC FT 121010 25 OVC ", {"2500 FT OVERCAST"}},
+      // OCNL qualifies only BKN, and only two words before it.
+      {"ABC FT 121010 OCNL C8 OVC 1510.", {"MEASURED CEILING 800 FT"}},
+      {"ABC FT 121010 OCNL 30 SCT 1510.", {"3000 FT SCATTERED"}},
+      {"ABC FT 121010 OCNL BKN 1510.", {"OCNL00 FT BROKEN"}},
+      {"ABC FT 121010 OCNL 30 BKN 1510.", {"OCCASSIONAL 3000 FT BROKEN"}},
+      {"ABC FT 121010 -SCT sct SCT. 1510.", {}},
+      // A designator keeps at most three characters after it.
+      {"ABC FT 121010 C2500 BKN E120 SCT C BKN M8 SCT 1510.",
+       {"CEILING 25000 FT", "12000 FT SCATTERED", "CEILING 00 FT", "800 FT SCATTERED"}},
+      {"ABC FT 121010 X OVC c25 BKN -5 SCT 1510.",
+       {"X00 FT OVERCAST", "c2500 FT BROKEN", "-500 FT SCATTERED"}},
+      {"ABC FT 121010 30 SCT SCTCLR 1510.", {"3000 FT SCATTERED", "CLEAR "}},
+      {"ABC FT 121010 30 SCT BKN 1510.", {"3000 FT SCATTERED", "SCT00 FT BROKEN"}},
+      // Only leading spaces are trimmed: the CR LF keeps the trailing ones.
+      {"  ABC FT 121010 30 SCT 1510.", {"3000 FT SCATTERED"}},
+      {many_words, {}},
+  };
+  for (const auto& c : cases) {
+    auto expected = WithHeading(c.layers);
+    expected[2] = c.forecast.substr(0, 3) + "\r\n";
+    const auto services = Decoded(c.forecast);
+    EXPECT_THAT(services.lines, ElementsAreArray(expected)) << c.forecast;
+    EXPECT_THAT(services.boxes, IsEmpty()) << c.forecast;
+  }
+}
+
+TEST(TerminalForecastDecoder, AnEmptyHeightWordShowsTheBoxAndKeepsWhatWasWritten) {
+  struct Case {
+    std::string forecast;
+    Lines kept;
+  } cases[] = {
+      {"BKN FT 121010 C30 BKN 1510.", {"\r\n", "TERMINAL FORECASTS\r\n", "BKN\r\n"}},
+      {"ABC FT 121010 C30 BKN  OVC 25 SCT 1510.", WithHeading({"CEILING 3000 FT"})},
+  };
+  for (const auto& c : cases) {
+    const auto services = Decoded(c.forecast);
+    EXPECT_THAT(services.lines, ElementsAreArray(c.kept)) << c.forecast;
+    ASSERT_EQ(services.boxes.size(), 1u) << c.forecast;
+    EXPECT_EQ(services.boxes[0].title, " XAVCIS ERROR - RECOVERABLE ");
+    EXPECT_EQ(services.boxes[0].text,
+              "A DECODING error occurred.\r\n"
+              "Reference error number = DOFT 5\r\n"
+              "Check TERMINAL REPORTS in CAPTURE.LOG.\r\n"
+              "\r\n"
+              "The error is most probably due\r\n"
+              "to a typo or faulty report.\r\n");
+  }
+}
+
+TEST(TerminalForecastDecoder, AFailingWriteIsShownWithItsOwnNumber) {
+  RecordingDecoderServices services;
+  services.fail_after = 4;
+  services.fail_number = 57;
+  DecodeTerminalForecast(services, "ABC FT 121010 C30 BKN 250 BKN 1510.\r\n");
+  EXPECT_THAT(services.lines, ElementsAreArray(WithHeading({"CEILING 3000 FT"})));
+  ASSERT_EQ(services.boxes.size(), 1u);
+  EXPECT_EQ(services.boxes[0].title, test::kRecoverableTitle);
+  EXPECT_EQ(services.boxes[0].text, test::DecodingFailureBox("DOFT", 57, "TERMINAL REPORTS"));
+}
+
+}  // namespace
+}  // namespace xav
