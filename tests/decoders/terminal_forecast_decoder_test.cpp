@@ -50,9 +50,11 @@ TEST(TerminalForecastDecoder, WorkedExamples) {
 }
 
 TEST(TerminalForecastDecoder, SkyConditionWords) {
-  std::string many_words = "ABC FT 121010";
-  for (int filler = 4; filler <= 20; ++filler) many_words += " X";
-  many_words += " CLR 1510.";  // CLR is word 21, beyond the table
+  std::string fillers;  // words 4 to 19
+  for (int filler = 4; filler <= 19; ++filler) fillers += " X";
+  const auto many_words = "ABC FT 121010" + fillers + " X CLR 1510.";  // CLR is word 21
+  // Leading spaces are trimmed and take no place in the table: CLR is word 20.
+  const auto indented = "  ABC FT 121010" + fillers + " CLR 1510.";
 
   struct Case {
     std::string forecast;
@@ -76,9 +78,8 @@ TEST(TerminalForecastDecoder, SkyConditionWords) {
        {"X00 FT OVERCAST", "c2500 FT BROKEN", "-500 FT SCATTERED"}},
       {"ABC FT 121010 30 SCT SCTCLR 1510.", {"3000 FT SCATTERED", "CLEAR "}},
       {"ABC FT 121010 30 SCT BKN 1510.", {"3000 FT SCATTERED", "SCT00 FT BROKEN"}},
-      // Only leading spaces are trimmed: the CR LF keeps the trailing ones.
-      {"  ABC FT 121010 30 SCT 1510.", {"3000 FT SCATTERED"}},
       {many_words, {}},
+      {indented, {"CLEAR "}},
   };
   for (const auto& c : cases) {
     auto expected = WithHeading(c.layers);
