@@ -37,8 +37,7 @@ std::string ReadFile(const std::filesystem::path& name) {
 }
 
 std::filesystem::path SourcePath(std::string_view relative) {
-  const char* root = std::getenv("XAVCIS_SOURCE_DIR");
-  return std::filesystem::path(root ? root : ".") / relative;
+  return std::filesystem::path(XAVCIS_SOURCE_DIR) / relative;
 }
 
 }  // namespace xav::test

@@ -23,7 +23,7 @@ class ScratchDirectory {
 
 void WriteFile(const std::filesystem::path& name, std::string_view bytes);
 std::string ReadFile(const std::filesystem::path& name);
-// A file of the source tree (XAVCIS_SOURCE_DIR, set by ctest).
+// A file of the source tree.
 std::filesystem::path SourcePath(std::string_view relative);
 
 }  // namespace xav::test

@@ -1,0 +1,105 @@
+// The batch converter as a user runs it: a real process in a scratch
+// Skyvane directory, the clock frozen by faketime.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/support/run_program.h"
+#include "tests/support/scratch_directory.h"
+
+namespace xav {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadFile;
+using test::WriteFile;
+
+test::ProgramRun Convert(const std::string& arguments) {
+  return test::RunProgram("TZ=UTC faketime -f '2026-12-22 14:35:10' " +
+                          test::ShellQuoted(test::BuiltProgram("app/xavcis-convert")) + " " + arguments);
+}
+
+const std::string kCnf = "1,2,3,4,5,6,7,8,9,2,1,12,13,14\r\n";
+
+TEST(BatchConverter, ConvertsTheBasicCaptureByteForByte) {
+  test::ScratchDirectory dir;
+  const fs::path fixture = test::SourcePath("tests/convert/fixtures/basic");
+  fs::copy(fixture / "CAPTURE.LOG", "capture.log");  // typed and stored in lower case
+  fs::copy(fixture / "XAV.CNF", "XAV.CNF");
+  const test::ProgramRun run = Convert("capture.log");
+  EXPECT_EQ(run.exit_status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, ReadFile(fixture / "expected/stdout.txt"));
+  for (const char* name : {"1_XAV.DAT", "DCA-MET.DAT", "MSP-MET.DAT"}) {
+    EXPECT_EQ(ReadFile(name), ReadFile(fixture / "expected" / name)) << name;
+  }
+}
+
+TEST(BatchConverter, ShowsTheUsageForNoNameOrAQuestionMark) {
+  for (const std::string arguments : {"", "'   '", "?", "' ?'"}) {
+    test::ScratchDirectory dir;
+    const test::ProgramRun run = Convert(arguments);
+    EXPECT_EQ(run.exit_status, 2) << arguments;
+    EXPECT_TRUE(run.err.starts_with("(beep)\n== Skyvane MET Converter - USAGE\n"
+                                    "Convert a CompuServe weather report to XAV (MET) files.\n"))
+        << run.err;
+    EXPECT_TRUE(run.err.ends_with("\nProvided FREE to our XAV customers by Fenwick Labs.\n==\n"));
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(fs::is_empty(dir.path()));
+  }
+}
+
+TEST(BatchConverter, LoadFailuresShowTheirBoxAndEnd) {
+  {
+    test::ScratchDirectory dir;
+    WriteFile("XAV.CNF", kCnf);
+    const test::ProgramRun run = Convert("'/?'");  // not a usage request
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.err,
+              "(beep)\n== FILE NOT FOUND\nOOPS! Couldn't find /? capture file.\n\n"
+              "Be sure the capture file is in the proper directory\n"
+              "and that you have spelled the name correctly.\n==\n");
+  }
+  {
+    test::ScratchDirectory dir;
+    WriteFile("CAPTURE.LOG", "");
+    const test::ProgramRun run = Convert("capture.log");
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.err,
+              "== CONFIG FILE NOT FOUND- Fatal Error\n"
+              "Couldn't find XAV.CNF - Must be in Skyvane directory.\n\n"
+              "XAVCIS can only be used with XAV - Fenwick Labs.\n==\n");
+    EXPECT_FALSE(fs::exists("1_XAV.DAT"));
+  }
+}
+
+TEST(BatchConverter, ExitStatusTellsHowTheConversionEnded) {
+  std::string line_limit;
+  for (int i = 0; i < 4000; ++i) line_limit += "ZZZ stored line\r\n";
+  struct Case {
+    std::string capture;
+    int exit_status;
+    std::string err_start;
+  } cases[] = {
+      {"ABC SA 1250  SCT 7 150/78/65/2010/012\r\n", 4,
+       "== " " XAVCIS ERROR - RECOVERABLE \nA DECODING error occurred.\nReference error number = DOSA 5\n"},
+      {line_limit, 3, "xavcis-convert: the conversion stopped at the line limit"},
+      {std::string(101 * 2, ' ').replace(0, 0, [] {
+         std::string text;
+         for (int i = 0; i < 101; ++i) text += "ABC SA 1250\r\n";
+         return text;
+       }()), 1, "==  XAVCIS ERROR - RECOVERABLE \nA PRE-DECODING error occurred.\n"
+                "Reference error number = DOPAR 9\nCheck MY CAPTURE.LOG for blatant errors.\n==\n"},
+  };
+  for (const auto& c : cases) {
+    test::ScratchDirectory dir;
+    WriteFile("MY CAPTURE.LOG", c.capture);
+    WriteFile("XAV.CNF", kCnf);
+    const test::ProgramRun run = Convert("my capture.log");  // two arguments, one name
+    EXPECT_EQ(run.exit_status, c.exit_status) << run.err;
+    EXPECT_TRUE(run.err.starts_with(c.err_start)) << run.err;
+  }
+}
+
+}  // namespace
+}  // namespace xav
