@@ -17,6 +17,7 @@ class LineReader {
  public:
   virtual ~LineReader() = default;
   // The next line without its line end, or nothing at the end of the file.
+  // A line longer than 16 MiB is "Out of string space" (14).
   virtual std::optional<std::string> ReadLine() = 0;
   // Release the file; reading is over. Closing twice is harmless.
   virtual void Close() = 0;

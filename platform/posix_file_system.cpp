@@ -19,6 +19,9 @@ namespace {
 
 constexpr char kCtrlZ = '\x1a';
 constexpr std::size_t kBufferSize = 64 * 1024;
+// No report line comes near this; a longer "line" (a binary file, a capture
+// without line ends) would otherwise be held whole in memory.
+constexpr std::size_t kMaxLineLength = 16 * 1024 * 1024;
 
 // Opens name as spelled and, when that finds nothing, the entry that matches
 // it as a DOS name. O_NONBLOCK keeps a FIFO or a device from stalling the
@@ -74,6 +77,9 @@ class PosixLineReader final : public LineReader {
         if (pos_ == end_) return consumed ? std::optional(line) : std::nullopt;
         line.append(run, kCtrlZ);
         consumed = true;
+        if (line.size() > kMaxLineLength) {
+          throw Failure(failure_number::kOutOfStringSpace, "line longer than 16 MiB in " + name_);
+        }
         continue;
       }
       const auto stop = std::find_if(buffer_.begin() + static_cast<long>(pos_),
@@ -84,6 +90,9 @@ class PosixLineReader final : public LineReader {
       line.append(buffer_.data() + pos_, taken);
       pos_ += taken;
       consumed = true;
+      if (line.size() > kMaxLineLength) {
+        throw Failure(failure_number::kOutOfStringSpace, "line longer than 16 MiB in " + name_);
+      }
     }
   }
 

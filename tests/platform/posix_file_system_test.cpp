@@ -145,3 +145,25 @@ TEST(ErrnoFailure, MapsOntoClassicNumbers) {
 
 }  // namespace
 }  // namespace xav
+
+namespace xav {
+namespace {
+
+TEST(PosixFileSystem, AnEndlessLineIsOutOfStringSpace) {
+  test::ScratchDirectory dir;
+  test::WriteFile("LONG.LOG", "short\r\n" + std::string(10 * 1024 * 1024, 'x') + "\r\n" +
+                                  std::string(17 * 1024 * 1024, '\0'));
+  PosixFileSystem files;
+  auto reader = files.OpenForReading("LONG.LOG");
+  EXPECT_EQ(reader->ReadLine(), "short");
+  EXPECT_EQ(reader->ReadLine()->size(), 10u * 1024 * 1024);  // long, but still a line
+  try {
+    reader->ReadLine();
+    FAIL() << "no failure";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.number(), 14);
+  }
+}
+
+}  // namespace
+}  // namespace xav
