@@ -1,0 +1,88 @@
+#include "app/print_command.h"
+
+#include <exception>
+#include <optional>
+#include <string>
+
+#include "text/failure.h"
+
+namespace xav {
+namespace {
+
+constexpr std::string_view kCrLf = "\r\n";
+constexpr std::string_view kPageEject = "\f\r\n";
+
+bool AnyPrinterReady(Printer& printer) {
+  return printer.PrinterReady(1) == kPrinterReady || printer.PrinterReady(2) == kPrinterReady;
+}
+
+// The whole job is gathered before anything is sent, so a file that cannot
+// be read to its end prints nothing rather than a part. A file too large
+// for memory is reported as such, like any other failure.
+std::string JobFor(FileSystem& files, const std::string& name) {
+  std::string job;
+  const auto file = files.OpenForReading(name);
+  while (auto line = file->ReadLine()) {
+    job += *line;
+    job += kCrLf;
+  }
+  file->Close();
+  job += kPageEject;
+  return job;
+}
+
+// Printing has no failure handler of its own to follow; a failed print is
+// reported like a failed view and the window stays.
+int NumberOf(const std::exception& caught) {
+  try {
+    return FailureNumberOf(caught);
+  } catch (...) {
+    return failure_number::kDeviceIoError;
+  }
+}
+
+std::string FailureReport(const std::exception& caught, std::string_view while_doing) {
+  const int number = NumberOf(caught);
+  std::string text(FailureName(number));
+  text += " (error " + std::to_string(number) + ")\r\n";
+  text += "while ";
+  text += while_doing;
+  text += ".\r\n";
+  return text;
+}
+
+}  // namespace
+
+void PrintActiveFile(EditorView& view, FileSystem& files, Printer& printer) {
+  if (!AnyPrinterReady(printer)) {
+    view.Beep();
+    view.ShowMessageBox(kPrinterNotReadyTitle, kPrinterNotReadyText);
+    return;
+  }
+  view.SetPointerBusy(true);
+  view.SetStatusCaption("Printing...");
+  view.SetStatusVisible(true);
+
+  const std::string name = view.ActiveFileName();
+  std::string doing = "reading " + name;
+  std::optional<std::string> failure;
+  try {
+    const std::string job = JobFor(files, name);
+    doing = "printing " + name;
+    // Always to port 1, the standard printer device, even when only port 2
+    // answered the probe.
+    printer.PrintJob(name, job);
+  } catch (const std::exception& caught) {
+    failure = FailureReport(caught, doing);
+  }
+
+  view.SetStatusCaption("");
+  view.SetStatusVisible(false);
+  view.SetPointerBusy(false);
+  if (failure) {
+    view.Beep();
+    view.ShowMessageBox(kPrintFailureTitle, *failure);
+  }
+}
+
+}  // namespace xav

@@ -1,0 +1,36 @@
+#pragma once
+// The CUPS scheduler, through libcups: which queue stands for which printer
+// port, and raw jobs. libcups finds the scheduler itself (CUPS_SERVER, its
+// client.conf, else the local one); every connection made here has a time
+// limit, so a scheduler that does not answer cannot hold the program.
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/printer/printer_queue.h"
+
+namespace xav {
+
+class CupsScheduler {
+ public:
+  explicit CupsScheduler(std::chrono::milliseconds timeout = std::chrono::seconds(5));
+
+  // The queues for ports 1, 2 and 3, as far as there are queues: port 1 is
+  // the default destination (the first queue when none is the default),
+  // ports 2 and 3 the other queues in the scheduler's order. Nothing when
+  // no scheduler answers.
+  std::optional<std::vector<PrinterQueue>> PortQueues() const;
+
+  // Sends bytes as one raw job, passed through without any filter. Throws a
+  // Failure when the job is refused or breaks off; a job that broke off is
+  // cancelled.
+  void SubmitRawJob(const std::string& queue, std::string_view title,
+                    std::string_view bytes) const;
+
+ private:
+  std::chrono::milliseconds timeout_;
+};
+
+}  // namespace xav

@@ -1,0 +1,160 @@
+#include "app/print_command.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cerrno>
+#include <filesystem>
+#include <functional>
+
+#include "platform/posix_file_system.h"
+#include "tests/support/faulty_file_system.h"
+#include "tests/support/recording_view.h"
+#include "tests/support/scratch_directory.h"
+#include "text/failure.h"
+
+namespace xav {
+namespace {
+
+using test::FaultyFileSystem;
+using test::FileOp;
+using test::RecordingView;
+using test::ScratchDirectory;
+using test::WriteFile;
+using Log = std::vector<std::string>;
+
+// A printer whose ports answer as told; probes and jobs go into the view's
+// log, so their order against the window's effects shows.
+class FakePrinter final : public Printer {
+ public:
+  explicit FakePrinter(RecordingView& view) : view_(view) {}
+
+  int PrinterReady(int port) override {
+    view_.log.push_back("probe " + std::to_string(port));
+    return ready.at(static_cast<std::size_t>(port));
+  }
+  void PrintJob(std::string_view title, std::string_view bytes) override {
+    view_.log.push_back("job " + std::string(title));
+    if (refuse_with) throw Failure(*refuse_with, "the printer said no");
+    jobs.emplace_back(bytes);
+  }
+
+  std::array<int, 4> ready{kPrinterNotReady, kPrinterReady, kPrinterNotReady, kPrinterNotReady};
+  std::optional<int> refuse_with;
+  std::vector<std::string> jobs;
+
+ private:
+  RecordingView& view_;
+};
+
+// A window showing the capture, its file, and a printer with port 1 ready.
+struct Bench {
+  Bench() {
+    WriteFile("CAPTURE.LOG", "ONE\r\nTWO\r\n");
+    view.ShowActiveFile("CAPTURE.LOG");
+    view.text = "what Text1 shows";
+    view.log.clear();
+  }
+  void Print() { PrintActiveFile(view, files, printer); }
+
+  // Nothing of the window stays changed by a print, whatever its outcome.
+  void ExpectWindowAsBefore() const {
+    EXPECT_EQ(view.active_file, "CAPTURE.LOG");
+    EXPECT_EQ(view.label1, "CAPTURE.LOG");
+    EXPECT_EQ(view.text, "what Text1 shows");
+    EXPECT_FALSE(view.busy());
+    EXPECT_FALSE(view.status_visible);
+    EXPECT_EQ(view.status_caption, "");
+  }
+
+  ScratchDirectory dir;
+  PosixFileSystem real_files;
+  FaultyFileSystem files{real_files};
+  RecordingView view;
+  FakePrinter printer{view};
+};
+
+TEST(PrintCommand, ShowsPrintingWhileTheJobGoesOut) {
+  Bench b;
+  b.Print();
+  EXPECT_EQ(b.view.log, (Log{"probe 1", "pointer busy", "status 'Printing...'", "status shown",
+                           "job CAPTURE.LOG", "status ''", "status hidden", "pointer default"}));
+  EXPECT_EQ(b.printer.jobs, Log{"ONE\r\nTWO\r\n\f\r\n"});
+  EXPECT_TRUE(b.view.boxes.empty());
+  b.ExpectWindowAsBefore();
+}
+
+TEST(PrintCommand, Port2ReadyIsEnoughWhenPort1IsNot) {
+  Bench b;
+  b.printer.ready[1] = kPrinterNotReady;
+  b.printer.ready[2] = kPrinterReady;
+  b.Print();
+  ASSERT_GE(b.view.log.size(), 3u);
+  EXPECT_EQ(Log(b.view.log.begin(), b.view.log.begin() + 3), (Log{"probe 1", "probe 2", "pointer busy"}));
+  EXPECT_EQ(b.printer.jobs.size(), 1u);
+}
+
+TEST(PrintCommand, NoPortReadyGivesOnlyTheBox) {
+  Bench b;
+  b.printer.ready[1] = kPrinterNotReady;
+  b.view.SetStatusVisible(true);  // as viewing a file leaves it
+  b.view.log.clear();
+  b.Print();
+  EXPECT_EQ(b.view.log, (Log{"probe 1", "probe 2", "beep", "box RECOVERABLE PRINT ERROR"}));
+  ASSERT_EQ(b.view.boxes.size(), 1u);
+  EXPECT_EQ(b.view.boxes[0].text, "Your printer is not ready.");
+  EXPECT_TRUE(b.view.boxes[0].beeped);
+  EXPECT_TRUE(b.printer.jobs.empty());
+  EXPECT_TRUE(b.view.status_visible);  // left as it was
+}
+
+TEST(PrintCommand, EveryLineWithCrLfThenAFormFeedLine) {
+  struct Case {
+    std::string file;
+    std::string job;
+  } cases[] = {
+      {"", "\f\r\n"},
+      {"\r\n", "\r\n\f\r\n"},
+      {"A\r\n\r\n\r\nB", "A\r\n\r\n\r\nB\r\n\f\r\n"},    // empty lines kept, last line ended
+      {"A\nB\rC\r\n", "A\r\nB\r\nC\r\n\f\r\n"},
+      {"\x80\xB0\xFF \f\r\n", "\x80\xB0\xFF \f\r\n\f\r\n"},  // 8-bit and control bytes as they are
+  };
+  Bench b;
+  for (const auto& c : cases) {
+    WriteFile("CAPTURE.LOG", c.file);
+    b.printer.jobs.clear();
+    b.Print();
+    EXPECT_EQ(b.printer.jobs, Log{c.job}) << ::testing::PrintToString(c.file);
+  }
+}
+
+TEST(PrintCommand, FailuresAreReportedAndTheWindowRestored) {
+  struct Case {
+    const char* what;
+    std::function<void(Bench&)> arrange;
+    std::string text;
+  } cases[] = {
+      {"file gone", [](Bench&) { std::filesystem::remove("CAPTURE.LOG"); },
+       "File not found (error 53)\r\nwhile reading CAPTURE.LOG.\r\n"},
+      {"read fails half way", [](Bench& b) { b.files.FailOnce(FileOp::kReadLine, 2, EIO); },
+       "Device I/O error (error 57)\r\nwhile reading CAPTURE.LOG.\r\n"},
+      {"job refused", [](Bench& b) { b.printer.refuse_with = failure_number::kDeviceIoError; },
+       "Device I/O error (error 57)\r\nwhile printing CAPTURE.LOG.\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Bench b;
+    c.arrange(b);
+    b.Print();
+    ASSERT_EQ(b.view.boxes.size(), 1u);
+    EXPECT_EQ(b.view.boxes[0].title, "PRINT ERROR");
+    EXPECT_EQ(b.view.boxes[0].text, c.text);
+    EXPECT_TRUE(b.view.boxes[0].beeped);
+    EXPECT_EQ(b.view.log.back(), "box PRINT ERROR");  // once the window is restored
+    EXPECT_TRUE(b.printer.jobs.empty());                // nothing half printed
+    b.ExpectWindowAsBefore();
+  }
+}
+
+}  // namespace
+}  // namespace xav
