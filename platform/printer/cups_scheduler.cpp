@@ -110,12 +110,6 @@ std::string JobName(std::string_view title) {
   return name;
 }
 
-[[noreturn]] void ThrowJobFailure(const std::string& queue, std::string_view what) {
-  std::string detail = "job for " + queue + " " + std::string(what) + ": ";
-  detail += cupsLastErrorString();
-  throw Failure(failure_number::kDeviceIoError, detail);
-}
-
 }  // namespace
 
 CupsScheduler::CupsScheduler(std::chrono::milliseconds timeout) : timeout_(timeout) {}
@@ -139,7 +133,10 @@ void CupsScheduler::SubmitRawJob(const std::string& queue, std::string_view titl
   }
   const std::string name = JobName(title);
   const int job = cupsCreateJob(http.get(), queue.c_str(), name.c_str(), 0, nullptr);
-  if (job <= 0) ThrowJobFailure(queue, "refused");
+  if (job <= 0) {
+    throw Failure(failure_number::kDeviceIoError,
+                  "job for " + queue + " refused: " + cupsLastErrorString());
+  }
 
   bool sent = cupsStartDocument(http.get(), queue.c_str(), job, name.c_str(), CUPS_FORMAT_RAW,
                                 /*last_document=*/1) == HTTP_STATUS_CONTINUE;
@@ -153,7 +150,9 @@ void CupsScheduler::SubmitRawJob(const std::string& queue, std::string_view titl
     const std::string why = cupsLastErrorString();
     // Half a document must not print; the broken connection may not take
     // the request, so a fresh one carries it.
-    if (const Connection again = Connect(timeout_)) cupsCancelJob2(again.get(), queue.c_str(), job, 0);
+    if (const Connection again = Connect(timeout_)) {
+      cupsCancelJob2(again.get(), queue.c_str(), job, 0);
+    }
     throw Failure(failure_number::kDeviceIoError, "job for " + queue + " broke off: " + why);
   }
 }

@@ -26,8 +26,7 @@ class CupsScheduler {
   // Sends bytes as one raw job, passed through without any filter. Throws a
   // Failure when the job is refused or breaks off; a job that broke off is
   // cancelled.
-  void SubmitRawJob(const std::string& queue, std::string_view title,
-                    std::string_view bytes) const;
+  void SubmitRawJob(const std::string& queue, std::string_view title, std::string_view bytes) const;
 
  private:
   std::chrono::milliseconds timeout_;

@@ -15,8 +15,8 @@
 namespace xav {
 namespace {
 
-constexpr unsigned char kSelected = LP_PSELECD;   // 0x10
-constexpr unsigned char kPaperOut = LP_POUTPA;    // 0x20
+constexpr unsigned char kSelected = LP_PSELECD;  // 0x10
+constexpr unsigned char kPaperOut = LP_POUTPA;   // 0x20
 constexpr auto kRetryPause = std::chrono::milliseconds(20);
 
 // Closes the descriptor on every way out.

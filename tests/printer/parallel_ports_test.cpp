@@ -74,8 +74,9 @@ TEST(ReadParallelPortStatus, NothingFromWhatIsNotAPrinterPort) {
   }
   // A character device, but not a parallel port.
   EXPECT_EQ(ReadParallelPortStatus("/dev/null"), std::nullopt);
-  EXPECT_EQ(ParallelPorts(ReadParallelPortStatus, {dir.path() / "plain.file", "", ""}).PrinterReady(1),
-            kPrinterNotReady);
+  EXPECT_EQ(
+      ParallelPorts(ReadParallelPortStatus, {dir.path() / "plain.file", "", ""}).PrinterReady(1),
+      kPrinterNotReady);
 }
 
 TEST(ParallelPorts, WritesTheJobToTheFirstDevice) {

@@ -78,7 +78,7 @@ TEST(PrintCommand, ShowsPrintingWhileTheJobGoesOut) {
   Bench b;
   b.Print();
   EXPECT_EQ(b.view.log, (Log{"probe 1", "pointer busy", "status 'Printing...'", "status shown",
-                           "job CAPTURE.LOG", "status ''", "status hidden", "pointer default"}));
+                             "job CAPTURE.LOG", "status ''", "status hidden", "pointer default"}));
   EXPECT_EQ(b.printer.jobs, Log{"ONE\r\nTWO\r\n\f\r\n"});
   EXPECT_TRUE(b.view.boxes.empty());
   b.ExpectWindowAsBefore();
@@ -90,7 +90,8 @@ TEST(PrintCommand, Port2ReadyIsEnoughWhenPort1IsNot) {
   b.printer.ready[2] = kPrinterReady;
   b.Print();
   ASSERT_GE(b.view.log.size(), 3u);
-  EXPECT_EQ(Log(b.view.log.begin(), b.view.log.begin() + 3), (Log{"probe 1", "probe 2", "pointer busy"}));
+  EXPECT_EQ(Log(b.view.log.begin(), b.view.log.begin() + 3),
+            (Log{"probe 1", "probe 2", "pointer busy"}));
   EXPECT_EQ(b.printer.jobs.size(), 1u);
 }
 
@@ -115,7 +116,7 @@ TEST(PrintCommand, EveryLineWithCrLfThenAFormFeedLine) {
   } cases[] = {
       {"", "\f\r\n"},
       {"\r\n", "\r\n\f\r\n"},
-      {"A\r\n\r\n\r\nB", "A\r\n\r\n\r\nB\r\n\f\r\n"},    // empty lines kept, last line ended
+      {"A\r\n\r\n\r\nB", "A\r\n\r\n\r\nB\r\n\f\r\n"},  // empty lines kept, last line ended
       {"A\nB\rC\r\n", "A\r\nB\r\nC\r\n\f\r\n"},
       {"\x80\xB0\xFF \f\r\n", "\x80\xB0\xFF \f\r\n\f\r\n"},  // 8-bit and control bytes as they are
   };
@@ -151,7 +152,7 @@ TEST(PrintCommand, FailuresAreReportedAndTheWindowRestored) {
     EXPECT_EQ(b.view.boxes[0].text, c.text);
     EXPECT_TRUE(b.view.boxes[0].beeped);
     EXPECT_EQ(b.view.log.back(), "box PRINT ERROR");  // once the window is restored
-    EXPECT_TRUE(b.printer.jobs.empty());                // nothing half printed
+    EXPECT_TRUE(b.printer.jobs.empty());              // nothing half printed
     b.ExpectWindowAsBefore();
   }
 }

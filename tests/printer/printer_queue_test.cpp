@@ -15,12 +15,12 @@ TEST(QueueIsReady, SelectedAndWithPaper) {
     bool ready;
   } cases[] = {
       {3, true, {"none"}, true},
-      {4, true, {"none"}, true},                    // busy printing
-      {5, true, {"paused"}, false},                 // stopped
-      {5, true, {"none"}, false},                   // stopped, whatever the reasons say
-      {3, false, {"none"}, false},                  // rejecting jobs
-      {std::nullopt, true, {"none"}, false},        // state not reported
-      {3, std::nullopt, {"none"}, false},           // acceptance not reported
+      {4, true, {"none"}, true},              // busy printing
+      {5, true, {"paused"}, false},           // stopped
+      {5, true, {"none"}, false},             // stopped, whatever the reasons say
+      {3, false, {"none"}, false},            // rejecting jobs
+      {std::nullopt, true, {"none"}, false},  // state not reported
+      {3, std::nullopt, {"none"}, false},     // acceptance not reported
       {3, true, {}, true},
       {3, true, {"media-empty"}, false},
       {3, true, {"media-empty-error"}, false},
@@ -29,9 +29,9 @@ TEST(QueueIsReady, SelectedAndWithPaper) {
       {3, true, {"offline"}, false},
       {3, true, {"paused"}, false},
       {3, true, {"toner-low-report", "media-empty-report"}, false},
-      {3, true, {"media-low-warning"}, true},       // paper still there
+      {3, true, {"media-low-warning"}, true},  // paper still there
       {3, true, {"toner-low-report", "connecting-to-device"}, true},
-      {3, true, {"offline-xyz"}, true},             // not a severity suffix
+      {3, true, {"offline-xyz"}, true},  // not a severity suffix
       {3, true, {"media-empty-other"}, true},
   };
   for (const auto& c : cases) {

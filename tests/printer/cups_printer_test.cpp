@@ -1,0 +1,280 @@
+// The printer adapter and the Print command against a real CUPS scheduler
+// of the test's own, and with no scheduler to be found.
+#include <cups/cups.h>
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+#include "app/print_command.h"
+#include "platform/posix_file_system.h"
+#include "platform/printer/system_printer.h"
+#include "tests/printer/private_scheduler.h"
+#include "tests/support/recording_view.h"
+#include "tests/support/scratch_directory.h"
+
+namespace xav {
+namespace {
+
+using test::PrivateScheduler;
+using test::ReadFile;
+using test::RecordingView;
+using test::ScratchDirectory;
+using test::WriteFile;
+using Names = std::vector<std::string>;
+using namespace std::string_literals;
+
+// Points libcups at a scheduler the way a user of the program would, with
+// CUPS_SERVER. libcups keeps the server it found first, so it is told to
+// look again. The machine's own client settings and default printer are
+// kept out.
+void UseScheduler(const std::string& server, const std::string& settings_directory) {
+  unsetenv("LPDEST");
+  unsetenv("PRINTER");
+  setenv("CUPS_SERVERROOT", settings_directory.c_str(), 1);
+  setenv("HOME", settings_directory.c_str(), 1);
+  setenv("CUPS_SERVER", server.c_str(), 1);
+  cupsSetServer(nullptr);
+}
+
+// Where a scheduler answers, the parallel ports are never asked.
+PortStatusSource ParallelPortsUnused() {
+  return [](const std::string& device) -> std::optional<unsigned char> {
+    ADD_FAILURE() << "parallel port " << device << " asked";
+    return std::nullopt;
+  };
+}
+
+Names PortQueueNames() {
+  const auto queues = CupsScheduler().PortQueues();
+  if (!queues) return {"(no scheduler)"};
+  Names names;
+  for (const auto& queue : *queues) names.push_back(queue.name);
+  return names;
+}
+
+// A private scheduler with the queues port1 (the default) and port2, both
+// ready, and a window whose active file is the capture.
+class CupsPrinting : public ::testing::Test {
+ protected:
+  CupsPrinting() {
+    UseScheduler(scheduler.server(), scheduler.config_directory());
+    scheduler.AddQueue("port1");
+    scheduler.AddQueue("port2");
+    scheduler.Admin({"lpadmin", "-d", "port1"});
+    view.ShowActiveFile("CAPTURE.LOG");
+    view.log.clear();
+  }
+
+  void Print() { PrintActiveFile(view, files, printer); }
+  std::vector<int> Readiness() {
+    return {printer.PrinterReady(1), printer.PrinterReady(2), printer.PrinterReady(3)};
+  }
+
+  PrivateScheduler scheduler;
+  ScratchDirectory dir;
+  PosixFileSystem files;
+  RecordingView view;
+  SystemPrinter printer{CupsScheduler(), ParallelPorts(ParallelPortsUnused(), {"", "", ""})};
+};
+
+TEST_F(CupsPrinting, PortsAreTheDefaultQueueThenTheOthersInOrder) {
+  scheduler.AddQueue("alpha");
+  scheduler.AddQueue("zulu");
+  EXPECT_EQ(PortQueueNames(), (Names{"port1", "alpha", "port2"}));
+  EXPECT_EQ(Readiness(), (std::vector<int>{-1, -1, -1}));
+  for (int port : {0, 4, -1}) EXPECT_EQ(printer.PrinterReady(port), kPrinterNotReady) << port;
+
+  scheduler.Admin({"lpadmin", "-d", "zulu"});
+  EXPECT_EQ(PortQueueNames(), (Names{"zulu", "alpha", "port1"}));
+
+  // With the default queue gone and none named in its place, port 1 is the
+  // first queue.
+  scheduler.Admin({"lpadmin", "-x", "zulu"});
+  EXPECT_EQ(PortQueueNames(), (Names{"alpha", "port1", "port2"}));
+
+  scheduler.Admin({"lpadmin", "-x", "alpha"});
+  scheduler.Admin({"lpadmin", "-x", "port1"});
+  EXPECT_EQ(PortQueueNames(), Names{"port2"});
+  EXPECT_EQ(Readiness(), (std::vector<int>{-1, 0, 0}));  // no queue for ports 2 and 3
+
+  // A scheduler without queues still answers: no port is ready, and the
+  // parallel ports are not asked.
+  scheduler.Admin({"lpadmin", "-x", "port2"});
+  EXPECT_EQ(PortQueueNames(), Names{});
+  EXPECT_EQ(Readiness(), (std::vector<int>{0, 0, 0}));
+}
+
+TEST_F(CupsPrinting, ReadinessFollowsTheQueueState) {
+  const auto reason = [](const std::string& reason) {
+    return Names{"lpadmin", "-p", "port1", "-o", "printer-state-reasons=" + reason};
+  };
+  struct Case {
+    std::string what;
+    Names command;
+    int ready;
+  } cases[] = {
+      {"idle", {}, kPrinterReady},
+      {"disabled", {"cupsdisable", "port1"}, kPrinterNotReady},
+      {"rejecting jobs", {"cupsreject", "port1"}, kPrinterNotReady},
+      {"media-empty", reason("media-empty"), kPrinterNotReady},
+      {"offline-report", reason("offline-report"), kPrinterNotReady},
+      {"media-needed-error", reason("media-needed-error"), kPrinterNotReady},
+      {"media-low-warning", reason("media-low-warning"), kPrinterReady},
+  };
+  for (const auto& c : cases) {
+    if (!c.command.empty()) scheduler.Admin(c.command);
+    EXPECT_EQ(printer.PrinterReady(1), c.ready) << c.what;
+    EXPECT_EQ(printer.PrinterReady(2), kPrinterReady) << c.what;  // each queue is judged apart
+    scheduler.Admin({"cupsenable", "port1"});
+    scheduler.Admin({"cupsaccept", "port1"});
+    scheduler.Admin(reason("none"));
+  }
+}
+
+TEST_F(CupsPrinting, ABusyPrinterIsReady) {
+  scheduler.HoldQueue("port1", true);
+  WriteFile("CAPTURE.LOG", "BUSY\r\n");
+  Print();
+  ASSERT_TRUE(view.boxes.empty());
+  for (int tries = 0; tries < 2000; ++tries) {
+    const auto queues = CupsScheduler().PortQueues();
+    if (queues && !queues->empty() && queues->front().state == 4) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_EQ(CupsScheduler().PortQueues()->front().state, 4) << "port1 never showed as printing";
+  EXPECT_EQ(printer.PrinterReady(1), kPrinterReady);
+  scheduler.HoldQueue("port1", false);
+  EXPECT_EQ(scheduler.WaitForPrintedJobs("port1", 1), Names{"BUSY\r\n\f\r\n"});
+}
+
+TEST_F(CupsPrinting, PrintsTheActiveFileByteForByte) {
+  // Every kind of line end, empty lines, a last line without its end, and
+  // bytes a filter would touch: a PostScript mark, NUL, ESC, 8-bit.
+  WriteFile("CAPTURE.LOG", "%!PS\r\nONE\r\n\r\nTWO\nTHREE\r\x1b\x80\xB0\xFF \0 end\r\n\r\nLAST"s);
+  Print();
+  EXPECT_TRUE(view.boxes.empty());
+  EXPECT_EQ(
+      scheduler.WaitForPrintedJobs("port1", 1),
+      Names{"%!PS\r\nONE\r\n\r\nTWO\r\nTHREE\r\n\x1b\x80\xB0\xFF \0 end\r\n\r\nLAST\r\n\f\r\n"s});
+  EXPECT_TRUE(scheduler.PrintedJobs("port2").empty());
+}
+
+TEST_F(CupsPrinting, PrintsTheViewedFileAndLeavesTheWindowAlone) {
+  WriteFile("CAPTURE.LOG", "THE CAPTURE\r\n");
+  WriteFile("KXYZ-MET.DAT", "KXYZ WEATHER\r\n\r\nWIND CALM\r\n");
+  view.ShowActiveFile("KXYZ-MET.DAT");  // as a double-click on it leaves the window
+  view.text = "KXYZ WEATHER\r\nWIND CALM\r\n";
+  Print();
+  EXPECT_EQ(scheduler.WaitForPrintedJobs("port1", 1),
+            Names{"KXYZ WEATHER\r\n\r\nWIND CALM\r\n\f\r\n"});
+  EXPECT_EQ(view.ActiveFileName(), "KXYZ-MET.DAT");
+  EXPECT_EQ(view.label1, "KXYZ-MET.DAT");
+  EXPECT_EQ(view.text, "KXYZ WEATHER\r\nWIND CALM\r\n");
+  EXPECT_FALSE(view.status_visible);
+  EXPECT_EQ(view.status_caption, "");
+  EXPECT_FALSE(view.busy());
+}
+
+TEST_F(CupsPrinting, Port2ReadyPassesTheProbeAndTheJobStillGoesToPort1) {
+  WriteFile("CAPTURE.LOG", "TO PORT ONE\r\n");
+  scheduler.Admin({"cupsdisable", "port1"});
+  Print();
+  EXPECT_TRUE(view.boxes.empty());
+  // A disabled queue keeps the job until it is enabled again.
+  scheduler.Admin({"cupsenable", "port1"});
+  EXPECT_EQ(scheduler.WaitForPrintedJobs("port1", 1), Names{"TO PORT ONE\r\n\f\r\n"});
+  EXPECT_TRUE(scheduler.PrintedJobs("port2").empty());
+}
+
+TEST_F(CupsPrinting, NeitherPortReadyGivesTheBox) {
+  WriteFile("CAPTURE.LOG", "NOT PRINTED\r\n");
+  scheduler.Admin({"cupsdisable", "port1"});
+  scheduler.Admin({"lpadmin", "-p", "port2", "-o", "printer-state-reasons=media-empty"});
+  Print();
+  EXPECT_EQ(view.log, (Names{"beep", "box RECOVERABLE PRINT ERROR"}));
+  ASSERT_EQ(view.boxes.size(), 1u);
+  EXPECT_EQ(view.boxes[0].text, "Your printer is not ready.");
+}
+
+TEST_F(CupsPrinting, AJobThatPort1RefusesIsReported) {
+  WriteFile("CAPTURE.LOG", "REFUSED\r\n");
+  scheduler.Admin({"cupsreject", "port1"});  // port 2 passes the probe
+  Print();
+  ASSERT_EQ(view.boxes.size(), 1u);
+  EXPECT_EQ(view.boxes[0].title, "PRINT ERROR");
+  EXPECT_EQ(view.boxes[0].text, "Device I/O error (error 57)\r\nwhile printing CAPTURE.LOG.\r\n");
+  EXPECT_FALSE(view.status_visible);
+  EXPECT_EQ(view.status_caption, "");
+  EXPECT_FALSE(view.busy());
+  EXPECT_TRUE(scheduler.PrintedJobs("port2").empty());
+}
+
+// No scheduler: the ports are the parallel port devices, here files of the
+// scratch directory behind a status that the test sets.
+class WithoutScheduler : public ::testing::Test {
+ protected:
+  WithoutScheduler() {
+    UseScheduler((dir.path() / "nobody.sock").string(), dir.path().string());
+    WriteFile("CAPTURE.LOG", "BY LPT1\r\n");
+    WriteFile("lp0", "");
+    view.ShowActiveFile("CAPTURE.LOG");
+    view.log.clear();
+  }
+
+  PortStatusSource Status() {
+    return [this](const std::string& device) {
+      asked.push_back(device.substr(device.rfind('/') + 1));
+      return status;
+    };
+  }
+
+  ScratchDirectory dir;
+  PosixFileSystem files;
+  RecordingView view;
+  std::optional<unsigned char> status;
+  Names asked;
+  SystemPrinter printer{
+      CupsScheduler(),
+      ParallelPorts(Status(), {dir.path() / "lp0", dir.path() / "lp1", dir.path() / "lp2"})};
+};
+
+TEST_F(WithoutScheduler, NoPortGivesTheBox) {
+  PrintActiveFile(view, files, printer);
+  EXPECT_EQ(asked, (Names{"lp0", "lp1"}));
+  EXPECT_EQ(view.log, (Names{"beep", "box RECOVERABLE PRINT ERROR"}));
+}
+
+TEST_F(WithoutScheduler, AReadyPortTakesTheJob) {
+  status = 0x90;  // busy, selected, with paper
+  PrintActiveFile(view, files, printer);
+  EXPECT_TRUE(view.boxes.empty());
+  EXPECT_EQ(ReadFile("lp0"), "BY LPT1\r\n\f\r\n");
+}
+
+TEST_F(WithoutScheduler, ASchedulerThatNeverAnswersDoesNotHoldTheProgram) {
+  // A socket that takes connections into its backlog and never serves them.
+  const std::string path = (dir.path() / "silent.sock").string();
+  const int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, path.c_str(), sizeof(address.sun_path) - 1);
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+  ASSERT_EQ(listen(listener, 8), 0);
+  UseScheduler(path, dir.path().string());
+
+  status = 0x10;
+  SystemPrinter impatient(CupsScheduler(std::chrono::milliseconds(200)),
+                          ParallelPorts(Status(), {dir.path() / "lp0", "", ""}));
+  EXPECT_EQ(impatient.PrinterReady(1), kPrinterReady);  // from the parallel port
+  EXPECT_EQ(asked, Names{"lp0"});
+  close(listener);
+}
+
+}  // namespace
+}  // namespace xav
