@@ -31,8 +31,9 @@ std::string JobFor(FileSystem& files, const std::string& name) {
   return job;
 }
 
-// Printing has no failure handler of its own to follow; a failed print is
-// reported like a failed view and the window stays.
+// A failed print is reported like a failed view of a file, and the window
+// stays; even an exception that names no failure must not end the program
+// over a print.
 int NumberOf(const std::exception& caught) {
   try {
     return FailureNumberOf(caught);
