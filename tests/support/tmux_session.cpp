@@ -1,0 +1,83 @@
+#include "tests/support/tmux_session.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+#include <thread>
+
+#include "tests/support/run_program.h"
+
+namespace xav::test {
+namespace {
+
+std::string Output(const std::string& command) {
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+  if (!pipe) throw std::runtime_error("popen failed: " + command);
+  std::string out;
+  char buffer[4096];
+  while (const std::size_t n = fread(buffer, 1, sizeof buffer, pipe.get())) out.append(buffer, n);
+  return out;
+}
+
+}  // namespace
+
+TmuxSession::TmuxSession(const std::string& directory, const std::string& command, int width,
+                         int height, const std::string& term)
+    : socket_("xavcis-test-" + std::to_string(getpid()) + "-" +
+              std::to_string(std::chrono::steady_clock::now().time_since_epoch().count())) {
+  // remain-on-exit keeps the pane after the program ends, so its exit status
+  // and last screen can be read.
+  Tmux("-f /dev/null start-server \\; set-option -g remain-on-exit on \\; "
+       "set-option -g default-terminal " + term + " \\; new-session -d -x " + std::to_string(width) +
+       " -y " + std::to_string(height) + " -c " + ShellQuoted(directory) + " " +
+       ShellQuoted("TERM=" + term + " exec " + command));
+}
+
+TmuxSession::~TmuxSession() { Tmux("kill-server"); }
+
+std::string TmuxSession::Tmux(const std::string& arguments) {
+  return Output("tmux -L " + socket_ + " " + arguments + " 2>/dev/null");
+}
+
+void TmuxSession::SendKeys(const std::string& keys, bool literal) {
+  Tmux(std::string("send-keys -t 0 ") + (literal ? "-l " : "") + ShellQuoted(keys));
+}
+
+std::string TmuxSession::Screen(bool with_colours) {
+  return Tmux(std::string("capture-pane -p -t 0") + (with_colours ? " -e" : ""));
+}
+
+bool TmuxSession::WaitFor(const std::string& text, int timeout_ms) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (Screen().find(text) != std::string::npos) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
+bool TmuxSession::Running() { return Option("#{pane_dead}").rfind("0", 0) == 0; }
+
+bool TmuxSession::WaitForExit(int timeout_ms) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (!Running()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
+int TmuxSession::ExitStatus() {
+  if (Running()) return -1;
+  const std::string status = Option("#{pane_dead_status}");
+  return status.empty() ? -1 : std::stoi(status);
+}
+
+std::string TmuxSession::Option(const std::string& format) {
+  return Tmux("display-message -p -t 0 " + ShellQuoted(format));
+}
+
+}  // namespace xav::test
