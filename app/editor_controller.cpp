@@ -2,26 +2,11 @@
 
 #include <exception>
 
+#include "app/failure_report.h"
 #include "text/failure.h"
 #include "text/text_rules.h"
 
 namespace xav {
-namespace {
-
-// A failure that no handler of the original design covers: reported by
-// name, so the user learns what went wrong.
-std::string FailureReport(const std::exception& caught, std::string_view while_doing) {
-  const int number = FailureNumberOf(caught);
-  std::string text(FailureName(number));
-  text += " (error " + std::to_string(number) + ")\r\n";
-  text += "while ";
-  text += while_doing;
-  text += ".\r\n";
-  return text;
-}
-
-}  // namespace
-
 std::string ShortCaptureName(std::string_view capture_file_name) {
   return std::string(Right(capture_file_name, 12));
 }

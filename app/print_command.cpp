@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "app/failure_report.h"
 #include "text/failure.h"
 
 namespace xav {
@@ -29,27 +30,6 @@ std::string JobFor(FileSystem& files, const std::string& name) {
   file->Close();
   job += kPageEject;
   return job;
-}
-
-// A failed print is reported like a failed view of a file, and the window
-// stays; even an exception that names no failure must not end the program
-// over a print.
-int NumberOf(const std::exception& caught) {
-  try {
-    return FailureNumberOf(caught);
-  } catch (...) {
-    return failure_number::kDeviceIoError;
-  }
-}
-
-std::string FailureReport(const std::exception& caught, std::string_view while_doing) {
-  const int number = NumberOf(caught);
-  std::string text(FailureName(number));
-  text += " (error " + std::to_string(number) + ")\r\n";
-  text += "while ";
-  text += while_doing;
-  text += ".\r\n";
-  return text;
 }
 
 }  // namespace
