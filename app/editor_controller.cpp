@@ -3,7 +3,6 @@
 #include <exception>
 
 #include "app/failure_report.h"
-#include "text/failure.h"
 #include "text/text_rules.h"
 
 namespace xav {

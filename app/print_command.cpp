@@ -5,7 +5,6 @@
 #include <string>
 
 #include "app/failure_report.h"
-#include "text/failure.h"
 
 namespace xav {
 namespace {
