@@ -1,10 +1,15 @@
 #include "platform/posix_file_system.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/errno_failure.h"
@@ -116,6 +121,7 @@ TEST(PosixFileSystem, OnlyReadableRegularFilesExist) {
   EXPECT_EQ(number_of([&] { files.OpenForReading("DIR.LOG"); }), 75);
   EXPECT_EQ(number_of([&] { files.OpenForReading("FIFO.LOG"); }), 75);
   EXPECT_EQ(number_of([&] { files.OpenForWriting("FIFO.LOG"); }), 71);  // no reader
+  EXPECT_EQ(number_of([&] { files.OpenForAppending("FIFO.LOG"); }), 71);  // and no stall
   EXPECT_EQ(number_of([&] { files.OpenForWriting("NOPE/X.DAT"); }), 53);
   EXPECT_EQ(number_of([&] { files.OpenForWriting("X.LOG/Y"); }), 76);
   EXPECT_EQ(number_of([&] { files.Delete("MISSING.DAT"); }), 53);
@@ -131,6 +137,36 @@ TEST(PosixFileSystem, AFullDeviceIsDiskFull) {
   } catch (const Failure& f) {
     EXPECT_EQ(f.number(), 61);
   }
+}
+
+TEST(PosixFileSystem, ADeviceIsWrittenWithBlockingIo) {
+  // More than a terminal's buffer holds, read slowly at the other end: the
+  // writer waits for room where a non-blocking one would fail.
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  const std::string device = ptsname(master);
+  const std::size_t total = 1024 * 1024;
+  std::size_t received = 0;
+  std::thread reader([&] {
+    char buffer[4096];
+    while (received < total) {
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+      const ssize_t n = read(master, buffer, sizeof buffer);
+      if (n <= 0) break;
+      received += static_cast<std::size_t>(n);
+    }
+  });
+  PosixFileSystem files;
+  EXPECT_NO_THROW({
+    auto writer = files.OpenForWriting(device);
+    writer->Write(std::string(total, 'x'));  // no line ends, which a terminal would expand
+    writer->Close();
+  });
+  reader.join();
+  close(master);
+  EXPECT_EQ(received, total);
 }
 
 TEST(ErrnoFailure, MapsOntoClassicNumbers) {
