@@ -1,6 +1,7 @@
 #include "convert/station_files.h"
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "convert/report_file.h"
@@ -66,11 +67,27 @@ void WriteStationHeader(ConversionContext& context, const std::string& identifie
   file->Close();
 }
 
+// Bit h is set when the line holds heading h anywhere. Worked out once per
+// line: the copying looks at every line again for every station entry, and
+// searching each line for the three headings each time was most of the
+// pass's own work.
+using HeadingMarks = std::vector<std::uint8_t>;
+
+HeadingMarks MarkHeadings(const std::vector<std::string>& report) {
+  HeadingMarks marks(report.size(), 0);
+  for (std::size_t k = 0; k < report.size(); ++k) {
+    for (std::size_t h = 0; h < kSectionHeadings.size(); ++h) {
+      if (Contains(report[k], kSectionHeadings[h])) marks[k] |= static_cast<std::uint8_t>(1u << h);
+    }
+  }
+  return marks;
+}
+
 // A section of the station starts at a heading line whose next line begins
 // with its identifier and runs to the next heading line. The heading that
 // opens a fourth section is still copied, and nothing after it.
 void CopySections(ConversionContext& context, const std::vector<std::string>& report,
-                  const std::string& identifier) {
+                  const HeadingMarks& marks, const std::string& identifier) {
   const std::string name = StationFileName(identifier);
   const auto entry = [&](long k) -> std::string_view {
     return k >= 1 && k <= static_cast<long>(report.size()) ? report[static_cast<std::size_t>(k - 1)]
@@ -79,8 +96,9 @@ void CopySections(ConversionContext& context, const std::vector<std::string>& re
   bool in_station_section = false;
   int section_count = 0;
   for (long k = kFirstSearchedEntry; k <= static_cast<long>(report.size()); ++k) {
-    for (const std::string_view heading : kSectionHeadings) {
-      if (!Contains(entry(k), heading)) continue;
+    const std::uint8_t held = marks[static_cast<std::size_t>(k - 1)];
+    for (std::size_t h = 0; h < kSectionHeadings.size(); ++h) {
+      if ((held & (1u << h)) == 0) continue;
       if (Left(entry(k + 1), 3) == identifier) {
         in_station_section = true;
         ++section_count;
@@ -116,7 +134,10 @@ void UpdateStationFiles(ConversionContext& context) {
   for (const std::string& identifier : context.station_list) WriteStationHeader(context, identifier);
 
   view.ClearText();
-  for (const std::string& identifier : context.station_list) CopySections(context, report, identifier);
+  const HeadingMarks marks = MarkHeadings(report);
+  for (const std::string& identifier : context.station_list) {
+    CopySections(context, report, marks, identifier);
+  }
 }
 
 }  // namespace xav

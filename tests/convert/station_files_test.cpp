@@ -84,6 +84,20 @@ TEST(UpdateStationFiles, AnotherStationsHeadingEndsTheSection) {
                                               "WINDS ALOFT", "ABC", "FEET ABC"}));
 }
 
+TEST(UpdateStationFiles, AHeadingAnywhereInALineCountsAndTwoHeadingsCountTwice) {
+  test::ConversionFixture fixture;
+  RunPass(fixture,
+          {"SEE TERMINAL FORECASTS", "ABC", "CLEAR ", "TERMINAL FORECASTS / WINDS ALOFT", "ABC",
+           "CEILING 3000 FT", "WINDS ALOFT", "ABC", "3000 "},
+          {"ABC"});
+  // The second heading line opens sections two and three at once, so the
+  // third heading line opens the fourth: it is written, and nothing after it.
+  EXPECT_EQ(test::ReadFile("ABC-MET.DAT"),
+            CrLf(StationHeader("ABC") + Lines{"SEE TERMINAL FORECASTS", "ABC", "CLEAR ",
+                                              "TERMINAL FORECASTS / WINDS ALOFT", "ABC",
+                                              "CEILING 3000 FT", "WINDS ALOFT"}));
+}
+
 TEST(UpdateStationFiles, AReportWithoutSectionsLeavesTheHeaderOnly) {
   test::ConversionFixture fixture;
   RunPass(fixture, {}, {"ABC"});
