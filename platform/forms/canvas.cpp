@@ -1,0 +1,101 @@
+#include "platform/forms/canvas.h"
+
+#include <curses.h>
+
+#include <algorithm>
+
+#include "platform/forms/colour_pairs.h"
+#include "platform/forms/glyph_table.h"
+#include "platform/forms/terminal_session.h"
+
+namespace xav::forms {
+namespace {
+
+Rect Intersection(const Rect& a, const Rect& b) {
+  const int top = std::max(a.row, b.row);
+  const int left = std::max(a.col, b.col);
+  const int bottom = std::min(a.row + a.rows, b.row + b.rows);
+  const int right = std::min(a.col + a.cols, b.col + b.cols);
+  return {top, left, std::max(0, bottom - top), std::max(0, right - left)};
+}
+
+struct FrameBytes {
+  unsigned char top_left, horizontal, top_right, vertical, bottom_left, bottom_right;
+};
+constexpr FrameBytes kSingleFrame{0xDA, 0xC4, 0xBF, 0xB3, 0xC0, 0xD9};
+constexpr FrameBytes kDoubleFrame{0xC9, 0xCD, 0xBB, 0xBA, 0xC8, 0xBC};
+
+}  // namespace
+
+Canvas::Canvas(TerminalSession& session) : session_(&session) {
+  area_ = {0, 0, session.rows(), session.cols()};
+  clip_ = area_;
+}
+
+Canvas Canvas::Part(Rect part) const {
+  const Rect area{area_.row + part.row, area_.col + part.col, part.rows, part.cols};
+  return Canvas(*session_, area, Intersection(Intersection(area, area_), clip_));
+}
+
+void Canvas::Put(int row, int col, unsigned char byte, TextColours colours, bool underline) const {
+  const int y = area_.row + row;
+  const int x = area_.col + col;
+  if (row < 0 || col < 0 || row >= area_.rows || col >= area_.cols || !clip_.Contains(y, x)) return;
+  const Glyph& glyph = session_->glyphs()[byte];
+  const CursesColours resolved = session_->colours().Resolve(colours);
+  attr_t attributes = glyph.attributes;
+  if (resolved.bold) attributes |= A_BOLD;
+  if (underline) attributes |= A_UNDERLINE;
+  const wchar_t text[2] = {glyph.character, L'\0'};
+  cchar_t cell;
+  setcchar(&cell, text, attributes, resolved.pair, nullptr);
+  // Without moving the cursor, so the bottom-right cell is no special case.
+  mvwadd_wchnstr(stdscr, y, x, &cell, 1);
+}
+
+void Canvas::Text(int row, int col, std::string_view bytes, TextColours colours, int width) const {
+  const int room = std::max(0, area_.cols - col);
+  const auto count = static_cast<int>(std::min<std::size_t>(
+      bytes.size(), static_cast<std::size_t>(width < 0 ? room : std::min(width, room))));
+  for (int i = 0; i < count; ++i) {
+    Put(row, col + i, static_cast<unsigned char>(bytes[static_cast<std::size_t>(i)]), colours);
+  }
+}
+
+void Canvas::Fill(TextColours colours, unsigned char byte) const {
+  for (int row = 0; row < area_.rows; ++row) {
+    for (int col = 0; col < area_.cols; ++col) Put(row, col, byte, colours);
+  }
+}
+
+void Canvas::Frame(TextColours colours, FrameStyle style, bool with_top) const {
+  if (area_.rows < 2 || area_.cols < 2) return;
+  const FrameBytes& f = style == FrameStyle::kDouble ? kDoubleFrame : kSingleFrame;
+  const int bottom = area_.rows - 1;
+  const int right = area_.cols - 1;
+  for (int col = 1; col < right; ++col) {
+    if (with_top) Put(0, col, f.horizontal, colours);
+    Put(bottom, col, f.horizontal, colours);
+  }
+  for (int row = with_top ? 1 : 0; row < bottom; ++row) {
+    Put(row, 0, f.vertical, colours);
+    Put(row, right, f.vertical, colours);
+  }
+  if (with_top) {
+    Put(0, 0, f.top_left, colours);
+    Put(0, right, f.top_right, colours);
+  }
+  Put(bottom, 0, f.bottom_left, colours);
+  Put(bottom, right, f.bottom_right, colours);
+}
+
+void Canvas::ScrollThumb(int col, int first, int last, long top, long visible, long total,
+                         TextColours colours) const {
+  if (total <= visible || last < first) return;
+  const long track = last - first + 1;
+  const long range = total - visible;
+  const long offset = std::clamp(top, 0L, range) * (track - 1) / range;
+  Put(first + static_cast<int>(offset), col, cp437::kFullBlock, colours);
+}
+
+}  // namespace xav::forms

@@ -1,0 +1,35 @@
+#pragma once
+// The curses colour pairs that stand for text-palette colours. Pairs are
+// made on first use, so that terminals with few pairs still get the ones
+// that are drawn.
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "platform/forms/text_colours.h"
+
+namespace xav::forms {
+
+struct CursesColours {
+  short pair = 0;
+  bool bold = false;  // bright foreground on a terminal with only 8 colours
+};
+
+class ColourPairs {
+ public:
+  // Reads what the terminal offers; call after the curses screen exists.
+  ColourPairs();
+
+  CursesColours Resolve(TextColours colours);
+  // The palette colours that a pair drawn by Resolve stands for.
+  std::optional<TextColours> Lookup(short pair) const;
+
+ private:
+  bool has_colours_;
+  int colours_;
+  int pairs_;
+  std::map<TextColours, short> pair_of_;
+  std::vector<TextColours> colours_of_;  // index: pair - 1
+};
+
+}  // namespace xav::forms

@@ -1,0 +1,17 @@
+#pragma once
+// Code page 437: the glyph that a PC text screen shows for each byte. Every
+// byte has one, control bytes 0..31 and 127 included, so that shown text
+// never reaches the terminal as a control sequence.
+namespace xav::forms {
+
+// The Unicode code point of the byte's glyph (0 and 255 show as a space).
+char32_t Cp437ToUnicode(unsigned char byte);
+
+// For terminals without Unicode: the VT100 line-drawing letter ("q" for a
+// horizontal line, "a" for the shade) when the glyph has one, else 0.
+char Cp437ToLineDrawing(unsigned char byte);
+
+// A printable ASCII look-alike of the glyph (32..126 stand for themselves).
+char Cp437ToAscii(unsigned char byte);
+
+}  // namespace xav::forms

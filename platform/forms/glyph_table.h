@@ -1,0 +1,27 @@
+#pragma once
+// How each byte is drawn on this terminal: its code-page-437 glyph as a
+// Unicode character, or, without a Unicode locale, a line-drawing
+// character of the alternate set or an ASCII look-alike. Internal to the
+// forms layer (it speaks curses).
+#include <curses.h>
+
+#include <array>
+
+namespace xav::forms {
+
+struct Glyph {
+  wchar_t character = L' ';
+  attr_t attributes = A_NORMAL;  // A_ALTCHARSET for line drawing
+};
+
+class GlyphTable {
+ public:
+  // After the curses screen exists, so that the alternate set is known.
+  explicit GlyphTable(bool unicode);
+  const Glyph& operator[](unsigned char byte) const { return glyphs_[byte]; }
+
+ private:
+  std::array<Glyph, 256> glyphs_;
+};
+
+}  // namespace xav::forms

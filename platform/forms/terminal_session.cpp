@@ -1,0 +1,261 @@
+#include "platform/forms/terminal_session.h"
+
+#include <curses.h>
+#include <langinfo.h>
+#include <term.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <string_view>
+
+#include "platform/forms/colour_pairs.h"
+#include "platform/forms/glyph_table.h"
+#include "platform/forms/terminal_signals.h"
+
+namespace xav::forms {
+namespace {
+
+// Alt+letter arrives as Escape and the letter; this is how long a lone
+// Escape waits to be told apart from it.
+constexpr int kEscapeDelayMs = 25;
+
+// xterm's pointer-shape request (OSC 22), with names of the X cursor font.
+constexpr std::string_view kBusyPointer = "\033]22;watch\007";
+constexpr std::string_view kDefaultPointer = "\033]22;xterm\007";
+
+// The locale picks the character set that curses draws in. Numbers are
+// written by the conversion with the C library, so their format must not
+// follow the user's locale.
+void UseLocale(const char* name) {
+  if (std::setlocale(LC_ALL, name) == nullptr) std::setlocale(LC_ALL, "C");
+  std::setlocale(LC_NUMERIC, "C");
+}
+
+bool LocaleIsUtf8() {
+  const char* codeset = nl_langinfo(CODESET);
+  return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+}
+
+std::string Capability(const char* name) {
+  char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
+  return value;
+}
+
+MouseEvent TranslateMouse(const MEVENT& event) {
+  MouseEvent mouse;
+  mouse.row = event.y;
+  mouse.col = event.x;
+  const mmask_t state = event.bstate;
+  if (state & (BUTTON1_DOUBLE_CLICKED | BUTTON1_TRIPLE_CLICKED)) {
+    mouse.action = MouseAction::kDoubleClick;
+  } else if (state & BUTTON1_CLICKED) {
+    mouse.action = MouseAction::kClick;
+  } else if (state & BUTTON1_PRESSED) {
+    mouse.action = MouseAction::kPress;
+  } else if (state & BUTTON1_RELEASED) {
+    mouse.action = MouseAction::kRelease;
+  } else if (state & BUTTON4_PRESSED) {
+    mouse.action = MouseAction::kWheelUp;
+  } else if (state & BUTTON5_PRESSED) {
+    mouse.action = MouseAction::kWheelDown;
+  }
+  return mouse;
+}
+
+}  // namespace
+
+TerminalSession::TerminalSession() {
+  UseLocale("");
+  Start(nullptr, stdout, stdin, /*real=*/true);
+}
+
+TerminalSession::TerminalSession(const VirtualTerminal& terminal) {
+  UseLocale(terminal.locale.c_str());
+  std::FILE* out = std::fopen(terminal.output.c_str(), "w");
+  std::FILE* in = std::fopen("/dev/null", "r");
+  if (out == nullptr || in == nullptr) {
+    if (out) std::fclose(out);
+    if (in) std::fclose(in);
+    throw std::runtime_error("cannot open the virtual terminal's files");
+  }
+  own_files_ = true;
+  Start(terminal.term.c_str(), out, in, /*real=*/false);
+  resizeterm(terminal.rows, terminal.cols);
+  // resizeterm queues a resize event of its own; a fresh session has none.
+  flushinp();
+}
+
+void TerminalSession::Start(const char* term, std::FILE* out, std::FILE* in, bool real) {
+  out_ = out;
+  in_ = in;
+  unicode_ = LocaleIsUtf8();
+  const int in_fd = fileno(in);
+  // Handlers first: curses leaves signals alone that already have one.
+  signals_ = std::make_unique<TerminalSignals>(isatty(in_fd) ? in_fd : -1, fileno(out),
+                                               /*catch_crashes=*/real && isatty(fileno(out)));
+  SCREEN* screen = newterm(term, out, in);
+  if (screen == nullptr) {
+    signals_.reset();
+    if (own_files_) {
+      std::fclose(out);
+      std::fclose(in);
+    }
+    throw std::runtime_error(std::string("cannot start the terminal of type ") +
+                             (term ? term : (std::getenv("TERM") ? std::getenv("TERM") : "(none)")));
+  }
+  screen_ = screen;
+  set_term(screen);
+  cbreak();  // Ctrl+C still raises SIGINT
+  noecho();
+  keypad(stdscr, TRUE);
+  leaveok(stdscr, TRUE);
+  curs_set(0);
+  set_escdelay(kEscapeDelayMs);
+  typeahead(-1);  // a key pressed during long work must not hold back its captions
+  if (has_colors()) start_color();
+  mousemask(ALL_MOUSE_EVENTS, nullptr);
+  colours_ = std::make_unique<ColourPairs>();
+  glyphs_ = std::make_unique<GlyphTable>(unicode_);
+  const char* type = termname();
+  pointer_requests_ = type != nullptr && std::string_view(type).starts_with("xterm");
+  signals_->SetResetSequence(ResetSequence());
+}
+
+TerminalSession::~TerminalSession() {
+  if (pointer_busy_) SetPointerShape(false);
+  mousemask(0, nullptr);
+  endwin();
+  delscreen(static_cast<SCREEN*>(screen_));
+  signals_.reset();
+  if (own_files_) {
+    std::fclose(out_);
+    std::fclose(in_);
+  }
+}
+
+// What endwin would send, for a signal handler that cannot call it: cancel
+// a half-written sequence, plain attributes, mouse reports off, the
+// cursor back, the normal screen.
+std::string TerminalSession::ResetSequence() const {
+  std::string reset = "\030";
+  reset += Capability("sgr0");
+  const std::string mouse = Capability("XM");
+  if (!mouse.empty()) {
+    if (const char* off = tiparm(mouse.c_str(), 0)) reset += off;
+  } else if (!Capability("kmous").empty()) {
+    reset += "\033[?1000l";
+  }
+  if (pointer_requests_) reset += kDefaultPointer;
+  reset += Capability("rmkx");
+  reset += Capability("cnorm");
+  reset += Capability("rmcup");
+  return reset;
+}
+
+int TerminalSession::rows() const { return getmaxy(stdscr); }
+int TerminalSession::cols() const { return getmaxx(stdscr); }
+
+void TerminalSession::Update() {
+  wnoutrefresh(stdscr);
+  doupdate();
+}
+
+void TerminalSession::Beep() { beep(); }
+
+void TerminalSession::SetPointerShape(bool busy) {
+  if (busy == pointer_busy_) return;
+  pointer_busy_ = busy;
+  if (!pointer_requests_) return;
+  // After curses has flushed its own output, so the request is not cut
+  // into one of its sequences.
+  const std::string_view request = busy ? kBusyPointer : kDefaultPointer;
+  std::fwrite(request.data(), 1, request.size(), out_);
+  std::fflush(out_);
+}
+
+int TerminalSession::stop_signal() const { return TerminalSignals::stop_signal(); }
+
+int TerminalSession::ReadKey() {
+  while (true) {
+    if (TerminalSignals::stop_signal() != 0) return ERR;
+    errno = 0;
+    const int key = wgetch(stdscr);
+    if (key != ERR) return key;
+    // Interrupted (a stop, or the shell's job control): look again. Any
+    // other ERR is the end of input: the terminal has gone.
+    if (errno != EINTR) return ERR;
+  }
+}
+
+InputEvent TerminalSession::WaitForInput() {
+  if (input_ended_ || stop_signal() != 0) {
+    input_ended_ = true;
+    return {};
+  }
+  const TerminalSignals::WaitingForInput waiting;
+  if (idle_hook_) idle_hook_();
+  const int key = ReadKey();
+  if (key == ERR) {
+    input_ended_ = true;
+    return {};
+  }
+  return Translate(key);
+}
+
+InputEvent TerminalSession::Translate(int key) {
+  InputEvent event;
+  event.kind = InputEvent::Kind::kKey;
+  switch (key) {
+    case 27: {
+      // A key already waiting behind the Escape came with it: Alt.
+      nodelay(stdscr, TRUE);
+      const int next = wgetch(stdscr);
+      nodelay(stdscr, FALSE);
+      if (next == ERR) {
+        event.key = Key::kEscape;
+      } else {
+        event.kind = InputEvent::Kind::kAltKey;
+        if (next >= 0 && next < 256) {
+          event.key = Key::kCharacter;
+          event.character = next;
+        }
+      }
+      return event;
+    }
+    case '\t': event.key = Key::kTab; return event;
+    case KEY_BTAB: event.key = Key::kBackTab; return event;
+    case '\n': case '\r': case KEY_ENTER: event.key = Key::kEnter; return event;
+    case KEY_UP: event.key = Key::kUp; return event;
+    case KEY_DOWN: event.key = Key::kDown; return event;
+    case KEY_LEFT: event.key = Key::kLeft; return event;
+    case KEY_RIGHT: event.key = Key::kRight; return event;
+    case KEY_PPAGE: event.key = Key::kPageUp; return event;
+    case KEY_NPAGE: event.key = Key::kPageDown; return event;
+    case KEY_HOME: event.key = Key::kHome; return event;
+    case KEY_END: event.key = Key::kEnd; return event;
+    case KEY_RESIZE: event.kind = InputEvent::Kind::kResize; return event;
+    case KEY_MOUSE: {
+      MEVENT mouse{};
+      if (getmouse(&mouse) != OK) {
+        event.key = Key::kOther;
+        return event;
+      }
+      event.kind = InputEvent::Kind::kMouse;
+      event.mouse = TranslateMouse(mouse);
+      return event;
+    }
+    default:
+      if (key >= 0 && key < 256) {
+        event.key = Key::kCharacter;
+        event.character = key;
+      }
+      return event;
+  }
+}
+
+}  // namespace xav::forms
