@@ -1,0 +1,48 @@
+#include "platform/forms/dos_file_pattern.h"
+
+#include <gtest/gtest.h>
+
+namespace xav::forms {
+namespace {
+
+struct PatternCase {
+  const char* patterns;
+  const char* name;
+  bool matches;
+};
+
+class DosFilePattern : public testing::TestWithParam<PatternCase> {};
+
+TEST_P(DosFilePattern, MatchesAsDosWould) {
+  const PatternCase& c = GetParam();
+  EXPECT_EQ(MatchesAnyDosPattern(c.patterns, c.name), c.matches) << c.patterns << " / " << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DosFilePattern,
+    testing::Values(
+        // The window's own pattern: every .DAT file and the capture.
+        PatternCase{"*.DAT;CAPTURE.LOG", "ABC-MET.DAT", true}, PatternCase{"*.DAT;CAPTURE.LOG", "1_XAV.DAT", true},
+        PatternCase{"*.DAT;CAPTURE.LOG", "CAPTURE.LOG", true}, PatternCase{"*.DAT;CAPTURE.LOG", "XAV.CNF", false},
+        PatternCase{"*.DAT;CAPTURE", "CAPTURE", true},  // a capture without an extension
+        // Letters without regard to case, other bytes exactly.
+        PatternCase{"*.DAT", "abc-met.dat", true}, PatternCase{"CAPTURE.LOG", "Capture.Log", true},
+        PatternCase{"\xE9T\xC9.DAT", "\xC9T\xC9.DAT", false},
+        // The extension is a part of its own: no prefix, no suffix.
+        PatternCase{"*.DAT", "X.DATA", false}, PatternCase{"*.DAT", "X.DA", false},
+        PatternCase{"*.DAT", "X.DAT.BAK", false}, PatternCase{"*.DAT", "DAT", false},
+        // "*.*" takes names with and without a dot; "*" only those without.
+        PatternCase{"*.*", "README", true}, PatternCase{"*.*", "A.B.C", true}, PatternCase{"*", "README", true},
+        PatternCase{"*", "A.TXT", false},
+        // "?" is one character or none at the end of its part.
+        PatternCase{"FILE?.DAT", "FILE1.DAT", true}, PatternCase{"FILE?.DAT", "FILE.DAT", true},
+        PatternCase{"FILE?.DAT", "FILE12.DAT", false}, PatternCase{"?.DAT", "AB.DAT", false},
+        // "*" ends its part: what follows it there is not looked at.
+        PatternCase{"A*Z.DAT", "ABC.DAT", true}, PatternCase{"A*.D*", "AX.DOC", true},
+        PatternCase{"A*.DAT", "B.DAT", false},
+        // Empty patterns, and an empty entry after the last ";", match nothing.
+        PatternCase{"", "A.DAT", false}, PatternCase{"*.TXT;", "A.DAT", false},
+        PatternCase{";*.DAT", "A.DAT", true}));
+
+}  // namespace
+}  // namespace xav::forms

@@ -1,0 +1,95 @@
+#include "platform/forms/file_list_box.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/forms/listed_files.h"
+#include "tests/forms/virtual_screen.h"
+
+namespace xav::forms {
+namespace {
+
+using test::ListedFiles;
+
+InputEvent KeyEvent(Key key) {
+  InputEvent event;
+  event.kind = InputEvent::Kind::kKey;
+  event.key = key;
+  return event;
+}
+
+// 12 x 16 as in the window: 10 names in view.
+constexpr Rect kBounds{0, 0, 12, 16};
+
+TEST(FileListBox, ListsTheMatchingFilesAgainOnEachPatternAndRefresh) {
+  ListedFiles files({"1_XAV.DAT", "ABC-MET.DAT", "CAPTURE.LOG", "XAV.CNF", "notes.dat"});
+  FileListBox list(kBounds, {1, 15}, files);
+  EXPECT_EQ(list.names().size(), 5u);  // "*.*" at first
+  list.SetPattern("*.DAT;CAPTURE.LOG");
+  EXPECT_EQ(list.names(), (std::vector<std::string>{"1_XAV.DAT", "ABC-MET.DAT", "CAPTURE.LOG", "notes.dat"}));
+
+  list.Select(1);
+  files.names = {"1_XAV.DAT", "ABC-MET.DAT", "DEF-MET.DAT"};
+  list.Refresh();
+  EXPECT_EQ(list.names(), (std::vector<std::string>{"1_XAV.DAT", "ABC-MET.DAT", "DEF-MET.DAT"}));
+  EXPECT_EQ(list.selected(), "ABC-MET.DAT");  // still there, still selected
+  files.names = {"1_XAV.DAT"};
+  list.Refresh();
+  EXPECT_EQ(list.selected(), std::nullopt);
+}
+
+TEST(FileListBox, KeysMoveTheSelectionAndKeepItInView) {
+  ListedFiles files;
+  for (int i = 0; i < 25; ++i) files.names.push_back("F" + std::to_string(100 + i) + ".DAT");
+  FileListBox list(kBounds, {1, 15}, files);
+  EXPECT_EQ(list.selected(), std::nullopt);
+  struct Step {
+    Key key;
+    std::size_t selected;
+    std::size_t top;
+  };
+  for (const Step& step : {Step{Key::kDown, 0, 0}, Step{Key::kDown, 1, 0}, Step{Key::kUp, 0, 0},
+                           Step{Key::kUp, 0, 0}, Step{Key::kPageDown, 9, 0}, Step{Key::kDown, 10, 1},
+                           Step{Key::kEnd, 24, 15}, Step{Key::kDown, 24, 15}, Step{Key::kPageUp, 15, 15},
+                           Step{Key::kHome, 0, 0}}) {
+    EXPECT_TRUE(list.OnKey(KeyEvent(step.key)));
+    EXPECT_EQ(list.selected_index(), step.selected);
+    EXPECT_EQ(list.top_index(), step.top);
+  }
+  EXPECT_FALSE(list.OnKey(KeyEvent(Key::kLeft)));
+}
+
+TEST(FileListBox, DoubleClickAndEnterActivateAClickOnlySelects) {
+  ListedFiles files({"A.DAT", "B.DAT", "C.DAT"});
+  FileListBox list(kBounds, {1, 15}, files);
+  int activated = 0;
+  list.SetOnActivate([&] { ++activated; });
+  list.OnMouse({2, 3, MouseAction::kClick});  // row 2 of the box: the second name
+  EXPECT_EQ(list.selected(), "B.DAT");
+  EXPECT_EQ(activated, 0);
+  list.OnMouse({3, 3, MouseAction::kDoubleClick});
+  EXPECT_EQ(list.selected(), "C.DAT");
+  EXPECT_EQ(activated, 1);
+  list.OnMouse({6, 3, MouseAction::kDoubleClick});  // below the names
+  list.OnMouse({0, 3, MouseAction::kDoubleClick});  // on the frame
+  EXPECT_EQ(list.selected(), "C.DAT");
+  EXPECT_EQ(activated, 1);
+  list.OnKey(KeyEvent(Key::kEnter));
+  EXPECT_EQ(activated, 2);
+}
+
+TEST(FileListBox, DrawsTheNamesAndTheSelectionReversed) {
+  test::VirtualScreen screen;
+  ListedFiles files({"A.DAT", "LONG-FILE-NAME.DAT", "C.DAT"});
+  FileListBox list(kBounds, {1, 15}, files);
+  list.Select(2);
+  list.Draw(Canvas(screen.session()).Part(kBounds), false);
+  EXPECT_EQ(screen.Text(1, 1, 14), "A.DAT         ");
+  EXPECT_EQ(screen.Text(2, 1, 14), "LONG-FILE-NAME");  // cut at the frame
+  EXPECT_EQ(screen.Glyph(2, 15), U'│');
+  EXPECT_EQ(screen.Colours(1, 1), (TextColours{1, 15}));
+  EXPECT_EQ(screen.Colours(3, 1), (TextColours{15, 1}));
+  EXPECT_EQ(screen.Colours(3, 14), (TextColours{15, 1}));  // the whole row
+}
+
+}  // namespace
+}  // namespace xav::forms

@@ -1,0 +1,24 @@
+#pragma once
+// A file system that only lists names: all that a file list box reads.
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/file_system.h"
+
+namespace xav::test {
+
+class ListedFiles final : public FileSystem {
+ public:
+  explicit ListedFiles(std::vector<std::string> names = {}) : names(std::move(names)) {}
+  bool FileExists(std::string_view) override { return false; }
+  std::unique_ptr<LineReader> OpenForReading(std::string_view) override { throw std::logic_error("not listed"); }
+  std::unique_ptr<FileWriter> OpenForWriting(std::string_view) override { throw std::logic_error("not listed"); }
+  std::unique_ptr<FileWriter> OpenForAppending(std::string_view) override { throw std::logic_error("not listed"); }
+  void Delete(std::string_view) override {}
+  std::vector<std::string> ListFiles() override { return names; }
+
+  std::vector<std::string> names;
+};
+
+}  // namespace xav::test

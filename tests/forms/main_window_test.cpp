@@ -1,0 +1,279 @@
+#include "app/main_window.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/forms/listed_files.h"
+#include "tests/forms/virtual_screen.h"
+
+namespace xav {
+namespace {
+
+using forms::TextColours;
+
+// Records the events; Load and the clicks run what the test gives them.
+class FakeEvents final : public EditorEvents {
+ public:
+  bool Load() override {
+    calls.push_back("Load");
+    return load ? load() : true;
+  }
+  void ExitClick() override { Run("Exit", exit); }
+  void ConvertClick() override { Run("Convert", convert); }
+  void FileDoubleClick() override { Run("DblClick", double_click); }
+  void PrintClick() override { Run("Print", print); }
+
+  std::function<bool()> load;
+  std::function<void()> exit, convert, double_click, print;
+  std::vector<std::string> calls;
+
+ private:
+  void Run(const char* name, const std::function<void()>& handler) {
+    calls.push_back(name);
+    if (handler) handler();
+  }
+};
+
+struct Editor {
+  Editor() { events.exit = [this] { window.Unload(); }; }
+  test::VirtualScreen screen;
+  test::ListedFiles files{{"1_XAV.DAT", "ABC-MET.DAT", "CAPTURE.LOG", "XAV.CNF"}};
+  MainWindow window{screen.desktop(), files};
+  FakeEvents events;
+};
+
+// In an 80 x 25 terminal, client (r, c) is screen (r + 1, c + 1).
+struct Placed {
+  const char* name;
+  forms::Rect client;
+  TextColours colours;
+  const char* top_left;      // the first cell's glyph
+  const char* bottom_right;  // the last cell's glyph
+};
+
+TEST(MainWindow, ControlsStandWhereTheLayoutPutsThemInTheirColours) {
+  Editor editor;
+  editor.screen.Script({[&] {
+    const test::VirtualScreen& s = editor.screen;
+    for (const Placed& p : {
+             Placed{"QUITcmd", {20, 65, 3, 12}, {7, 0}, "┌", "┘"},
+             Placed{"Text1", {2, 0, 17, 60}, {15, 0}, "╔", "╝"},  // first in the tab order: focused
+             Placed{"PARSEDATcmd", {20, 0, 3, 47}, {7, 0}, "┌", "┘"},
+             Placed{"File1", {7, 61, 12, 16}, {1, 15}, "┌", "┘"},
+             Placed{"PRINTcmd", {20, 49, 3, 11}, {7, 0}, "┌", "┘"},
+             Placed{"Label1", {2, 61, 3, 16}, {1, 15}, "L", " "},
+             Placed{"Label2", {6, 63, 1, 12}, {7, 0}, "V", " "},
+             Placed{"Label3", {1, 63, 1, 12}, {7, 0}, "A", " "},
+         }) {
+      const int top = p.client.row + 1;
+      const int left = p.client.col + 1;
+      const int bottom = top + p.client.rows - 1;
+      const int right = left + p.client.cols - 1;
+      EXPECT_EQ(s.Text(top, left, 1), p.top_left) << p.name;
+      EXPECT_EQ(s.Text(bottom, right, 1), p.bottom_right) << p.name;
+      EXPECT_EQ(s.Colours(top, left), p.colours) << p.name;
+      EXPECT_EQ(s.Colours(bottom, right), p.colours) << p.name;
+    }
+    EXPECT_EQ(s.Text(22, 1, 47), "│      Convert to \"Skyvane\" MET Reports       │");
+    EXPECT_TRUE(s.Underlined(22, 8));
+    EXPECT_EQ(s.Text(22, 66, 12), "│   Exit   │");
+    EXPECT_TRUE(s.Underlined(22, 71));
+    EXPECT_EQ(s.Text(22, 50, 11), "│  Print  │");
+    EXPECT_TRUE(s.Underlined(22, 53));
+    EXPECT_EQ(s.Text(4, 2, 6), "Text1 ");
+    EXPECT_EQ(s.Text(3, 62, 16), "Label1          ");
+    EXPECT_EQ(s.Text(7, 64, 12), "View Files  ");
+    EXPECT_EQ(s.Text(2, 64, 12), "Active File ");
+    // ConvLabel is hidden: its cells show the window.
+    EXPECT_EQ(s.Text(2, 2, 22), std::string(22, ' '));
+    EXPECT_EQ(s.Colours(2, 2), (TextColours{7, 0}));
+    EXPECT_EQ(s.Colours(2, 23), (TextColours{7, 0}));
+    // Caption bar and frame.
+    EXPECT_EQ(s.Find(std::string(kEditorCaption)), std::make_pair(0, 16));
+    EXPECT_EQ(s.Colours(0, 0), (TextColours{1, 15}));
+    EXPECT_EQ(s.Colours(0, 79), (TextColours{1, 15}));
+    EXPECT_EQ(s.Text(1, 0, 1), "│");
+    EXPECT_EQ(s.Text(24, 0, 1), "└");
+    EXPECT_EQ(s.Text(24, 79, 1), "┘");
+    EXPECT_EQ(s.Colours(12, 61), (TextColours{7, 0}));
+  }});
+  editor.window.Run(editor.events);
+  EXPECT_TRUE(editor.screen.script_done());
+  EXPECT_EQ(editor.events.calls, (std::vector<std::string>{"Load"}));
+}
+
+TEST(MainWindow, TheStatusLabelShowsRedOnWhiteWhenVisible) {
+  Editor editor;
+  editor.events.load = [&] {
+    editor.window.SetStatusVisible(true);
+    return true;
+  };
+  editor.window.Run(editor.events);
+  EXPECT_EQ(editor.screen.Text(2, 2, 22), "Converting...         ");
+  EXPECT_EQ(editor.screen.Colours(2, 2), (TextColours{7, 4}));
+  EXPECT_EQ(editor.screen.Colours(2, 23), (TextColours{7, 4}));
+}
+
+TEST(MainWindow, TabGoesTextConvertExitFilesPrint) {
+  Editor editor;
+  const MainWindow& w = editor.window;
+  std::vector<const forms::Control*> focus;
+  std::vector<std::function<void()>> steps;
+  for (int i = 0; i < 6; ++i) {
+    steps.push_back([&] {
+      focus.push_back(w.editor().focused());
+      editor.screen.PushKeys({'\t'});
+    });
+  }
+  editor.screen.Script(steps);
+  editor.window.Run(editor.events);
+  EXPECT_EQ(focus, (std::vector<const forms::Control*>{&w.text1(), &w.convert_button(), &w.quit_button(),
+                                                       &w.file1(), &w.print_button(), &w.text1()}));
+}
+
+TEST(MainWindow, EventsGoToTheirHandlersAndUnloadEndsTheLoop) {
+  Editor editor;
+  editor.events.load = [&] {
+    editor.window.SetFileListPattern("*.DAT;CAPTURE.LOG");
+    return true;
+  };
+  std::vector<std::string> selected;
+  editor.events.double_click = [&] { selected.push_back(editor.window.SelectedFileName().value_or("(none)")); };
+  test::VirtualScreen& s = editor.screen;
+  s.Script({
+      [&] { s.PushAlt('c'); },                                   // Convert from the text box
+      [&] { s.PushKeys({'p'}); },                                // the focus is on Convert: a plain letter
+      [&] { s.PushMouse(9, 64, test::MouseDoubleClick()); },     // File1's first name
+      [&] { s.PushKeys({test::KeyDown(), '\n'}); },              // the next name, and Enter
+      [] {},
+      [&] { s.PushMouse(22, 55, test::MouseClick()); },          // Print
+      [&] { s.PushKeys({'x'}); },                                // the focus is on Print: Exit
+      [&] { ADD_FAILURE() << "the loop went on after Unload"; },
+  });
+  editor.window.Run(editor.events);
+  EXPECT_EQ(editor.events.calls,
+            (std::vector<std::string>{"Load", "Convert", "Print", "DblClick", "DblClick", "Print", "Exit"}));
+  EXPECT_EQ(selected, (std::vector<std::string>{"1_XAV.DAT", "ABC-MET.DAT"}));
+}
+
+TEST(MainWindow, ALoadThatFailsShowsItsBoxOnTheDesktopAndNeverTheWindow) {
+  Editor editor;
+  editor.events.load = [&] {
+    editor.window.Beep();
+    editor.window.ShowMessageBox("FILE NOT FOUND", "OOPS! Couldn't find X.LOG capture file.\r\n");
+    return false;
+  };
+  bool box_seen = false;
+  editor.screen.Script({[&] {
+    EXPECT_NE(editor.screen.Find("OOPS! Couldn't find X.LOG capture file.").first, -1);
+    EXPECT_NE(editor.screen.Find("FILE NOT FOUND").first, -1);
+    EXPECT_EQ(editor.screen.Find("SKYVANE").first, -1);
+    // The desktop has its look before Load runs.
+    EXPECT_EQ(editor.screen.Text(0, 0, 1), "▒");
+    EXPECT_EQ(editor.screen.Colours(0, 0), (TextColours{1, 7}));
+    box_seen = true;
+    editor.screen.PushKeys({'\n'});
+  }});
+  editor.window.Run(editor.events);
+  EXPECT_TRUE(box_seen);
+  EXPECT_EQ(editor.events.calls, (std::vector<std::string>{"Load"}));
+  EXPECT_FALSE(editor.window.editor().shown());
+  EXPECT_EQ(editor.screen.Find("SKYVANE").first, -1);
+}
+
+TEST(MainWindow, AHandlersCaptionsReachTheScreenWhileItRuns) {
+  Editor editor;
+  test::VirtualScreen& s = editor.screen;
+  MainWindow& view = editor.window;
+  std::size_t appended = 0;
+  auto Append = [&](const std::string& text) {
+    view.AppendText(text);
+    appended += text.size();
+  };
+  editor.events.convert = [&] {
+    view.SetPointerBusy(true);
+    EXPECT_EQ(s.Text(0, 73, 6), "[Busy]");
+    view.ShowActiveFile("CAPTURE.LOG");
+    view.SetStatusVisible(true);
+    view.SetStatusCaption("Reading...");
+    EXPECT_EQ(s.Text(2, 2, 22), "Reading...            ");
+    EXPECT_EQ(s.Text(3, 62, 16), "CAPTURE.LOG     ");
+    view.ClearText();
+    for (int i = 1; i <= 2000; ++i) Append("LINE " + std::to_string(i) + "\r\n");
+    view.SetStatusCaption("Decoding...");
+    // A caption draws everything, the text waiting to be drawn included.
+    EXPECT_EQ(s.Text(2, 2, 11), "Decoding...");
+    EXPECT_EQ(s.Text(17, 2, 10), "LINE 2000 ");
+    for (int i = 1; i <= 50; ++i) Append("MORE " + std::to_string(i) + "\r\n");
+    view.SetConvertCaption("&Convert \"CAPTURE.LOG\" into MET Reports");
+    EXPECT_EQ(s.Text(22, 1, 47), "║   Convert \"CAPTURE.LOG\" into MET Reports    ║");  // Alt+C focused it
+    view.SetStatusVisible(false);
+    EXPECT_EQ(s.Text(2, 2, 22), std::string(22, ' '));
+    view.FocusExitButton();
+    EXPECT_EQ(s.Text(21, 66, 1), "╔");
+    view.SetPointerBusy(false);
+    EXPECT_EQ(s.Text(0, 73, 6), "      ");
+  };
+  s.Script({[&] { s.PushAlt('c'); },
+            [&] {
+              // Before input is read, the last text is on the screen.
+              EXPECT_EQ(s.Text(17, 2, 10), "MORE 50   ");
+              EXPECT_EQ(view.TextLength(), appended);
+            }});
+  editor.window.Run(editor.events);
+  EXPECT_TRUE(s.script_done());
+}
+
+TEST(MainWindow, TheActiveFileIsKeptAndLabel1ShowsItInFull) {
+  Editor editor;
+  test::VirtualScreen& s = editor.screen;
+  editor.events.load = [&] {
+    editor.window.ShowActiveFile("SOME/DIRECTORY/A-LONG-CAPTURE.LOG");
+    return true;
+  };
+  editor.window.Run(editor.events);
+  EXPECT_EQ(editor.window.ActiveFileName(), "SOME/DIRECTORY/A-LONG-CAPTURE.LOG");
+  EXPECT_EQ(s.Text(3, 62, 16), "SOME/DIRECTORY/A");
+  EXPECT_EQ(s.Text(4, 62, 16), "-LONG-CAPTURE.LO");
+  EXPECT_EQ(s.Text(5, 62, 16), "G               ");
+  editor.window.SetActiveFileCaption("TURE.LOG");
+  EXPECT_EQ(editor.window.ActiveFileName(), "SOME/DIRECTORY/A-LONG-CAPTURE.LOG");
+  EXPECT_EQ(editor.window.label1().caption(), "TURE.LOG");
+}
+
+TEST(MainWindow, ABoxDuringAHandlerStandsOverTheWindow) {
+  Editor editor;
+  test::VirtualScreen& s = editor.screen;
+  editor.events.print = [&] { editor.window.ShowMessageBox("RECOVERABLE PRINT ERROR", "Your printer is not ready."); };
+  s.Script({[&] { s.PushAlt('p'); },
+            [&] {
+              EXPECT_NE(s.Find("Your printer is not ready.").first, -1);
+              EXPECT_EQ(s.Find(std::string(kEditorCaption)).first, 0);
+              s.PushAlt('x');  // swallowed by the box
+            },
+            [&] { s.PushKeys({27}); },
+            [&] { EXPECT_EQ(s.Find("Your printer is not ready.").first, -1); }});
+  editor.window.Run(editor.events);
+  EXPECT_TRUE(s.script_done());
+  EXPECT_EQ(editor.events.calls, (std::vector<std::string>{"Load", "Print"}));
+}
+
+TEST(MainWindow, UsageBoxThenAClearedScreen) {
+  test::VirtualScreen screen;
+  ApplyEditorAppearance(screen.desktop());
+  EXPECT_EQ(screen.Text(0, 0, 1), " ");  // nothing is drawn before the box
+  screen.Script({[&] {
+    EXPECT_NE(screen.Find("Skyvane MET Converter - USAGE").first, -1);
+    EXPECT_EQ(screen.Text(0, 0, 1), "▒");
+    screen.PushKeys({' '});
+  }});
+  ShowUsage(screen.desktop(), "Skyvane MET Converter - USAGE", "Convert a CompuServe weather report.\r\n");
+  EXPECT_TRUE(screen.script_done());
+  for (int row = 0; row < 25; ++row) EXPECT_EQ(screen.Row(row), std::string(80, ' ')) << row;
+}
+
+}  // namespace
+}  // namespace xav
