@@ -62,6 +62,7 @@ bool EditorController::Load() {
   const std::string short_name = ShortCaptureName(capture_file_name_);
   view_.SetConvertCaption("&Convert \"" + short_name + "\" into MET Reports");
   view_.SetActiveFileCaption(short_name);
+  loaded_ = true;
   return true;
 }
 

@@ -41,6 +41,8 @@ class EditorController final : public EditorEvents {
   void PrintClick() override;
 
   const std::string& capture_file_name() const { return capture_file_name_; }
+  // Whether Load found the capture and XAV.CNF and filled the window.
+  bool loaded() const { return loaded_; }
   const Configuration& configuration() const { return configuration_; }
   // The outcome of the last Convert, if there was one.
   const std::optional<ConversionResult>& last_conversion() const { return last_conversion_; }
@@ -55,6 +57,7 @@ class EditorController final : public EditorEvents {
   std::string capture_file_name_;
   Configuration configuration_;
   std::optional<ConversionResult> last_conversion_;
+  bool loaded_ = false;
 };
 
 // The capture's name as the Convert button and Label1 show it: whole when

@@ -1,0 +1,46 @@
+// xavcis: the program users start from the Skyvane directory with the name
+// of their capture file. It shows the window Editor, whose buttons convert,
+// print and leave; without a name, or with "?", it explains its usage.
+//
+// Exit status: 0 after Exit, 1 when the window could not load (a missing
+// capture or XAV.CNF), 2 after the usage, 128 + the signal when a signal
+// ended it.
+#include <clocale>
+
+#include "app/command_line.h"
+#include "app/editor_controller.h"
+#include "app/main_window.h"
+#include "app/print_command.h"
+#include "platform/clock.h"
+#include "platform/forms/desktop.h"
+#include "platform/forms/terminal_session.h"
+#include "platform/posix_file_system.h"
+#include "platform/printer/system_printer.h"
+#include "platform/random_source.h"
+
+int main(int argc, char** argv) {
+  using namespace xav;
+  std::setlocale(LC_ALL, "");
+  const std::string capture = CaptureNameFromArguments(argc, argv);
+
+  forms::TerminalSession terminal;
+  forms::Desktop desktop(terminal);
+  ApplyEditorAppearance(desktop);  // before anything is drawn
+  if (IsUsageRequest(capture)) {
+    ShowUsage(desktop, kUsageTitle, UsageText());
+    return terminal.stop_signal() ? 128 + terminal.stop_signal() : 2;
+  }
+
+  PosixFileSystem files;
+  SystemClock clock;
+  SeededRandom random;
+  SystemPrinter printer;
+  MainWindow window(desktop, files);
+  EditorController editor(window, EditorServices{files, clock, random, [&] {
+                                                   PrintActiveFile(window, files, printer);
+                                                 }},
+                          capture);
+  window.Run(editor);
+  if (terminal.stop_signal()) return 128 + terminal.stop_signal();
+  return editor.loaded() ? 0 : 1;
+}
