@@ -17,6 +17,10 @@ ConversionContext::ConversionContext(const ConversionServices& services,
 void ConversionContext::StoreLine() {
   // The call that would store entry 4000 ends the conversion instead.
   if (static_cast<long>(line_table.size()) + 1 > kLineTableCapacity) throw LineLimitReached{};
+  if (current_line.size() > kStringSpace - stored_text_) {
+    throw Failure(failure_number::kOutOfStringSpace, "stored lines beyond 64 MiB");
+  }
+  stored_text_ += current_line.size();
   line_table.push_back(current_line);
   if (!current_line.empty()) AppendEcho(current_line);
 }

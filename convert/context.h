@@ -19,6 +19,10 @@ inline constexpr long kLineTableCapacity = 3999;
 inline constexpr long kStationListCapacity = 100;
 inline constexpr std::size_t kEchoLimit = 4096;  // beyond it Text1 keeps ...
 inline constexpr std::size_t kEchoKeep = 2048;   // ... its last 2048 characters
+// The text that the lines of one table (LineTable, ReportLines) may hold in
+// all. A line may have 16 MiB, so without it 3999 long lines would hold a
+// capture of many gigabytes in memory; beyond it is "Out of string space".
+inline constexpr std::size_t kStringSpace = 64 * 1024 * 1024;
 
 // The outside world of a conversion.
 struct ConversionServices {
@@ -70,6 +74,7 @@ class ConversionContext final : public DecoderServices {
   std::string capture_file_name_;
   Configuration configuration_;
   int decoder_failures_ = 0;
+  std::size_t stored_text_ = 0;  // characters stored in LineTable
 };
 
 }  // namespace xav

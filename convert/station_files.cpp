@@ -19,12 +19,17 @@ constexpr int kSectionLimit = 4;
 // The non-empty lines of 1_XAV.DAT, and their listing in Text1.
 std::vector<std::string> ReadReportLines(ConversionContext& context) {
   std::vector<std::string> lines;
+  std::size_t text = 0;
   auto report = context.files().OpenForReading(kReportFileName);
   while (auto line = report->ReadLine()) {
     if (line->empty()) continue;
     if (static_cast<long>(lines.size()) >= kReportLinesCapacity) {
       throw Failure(failure_number::kSubscriptOutOfRange, "more than 4000 report lines");
     }
+    if (line->size() > kStringSpace - text) {
+      throw Failure(failure_number::kOutOfStringSpace, "report lines beyond 64 MiB");
+    }
+    text += line->size();
     context.view().AppendText(std::string(Left(*line, 75)) + std::string(kCrLf));
     lines.push_back(std::move(*line));
   }

@@ -186,13 +186,23 @@ TEST(HostileCaptures, CapacitiesEndTheConversionBeforeAnyStationFileIsTouched) {
   std::string clear_words;
   for (int i = 0; i < 18; ++i) clear_words += "CLR ";
   for (int i = 0; i < 210; ++i) long_report += "ABC FT " + clear_words + "X\r\n";
+  // A forecast of nine 1.5 MiB layers, decoded once for each of six
+  // observations: 81 MiB of report lines, more than the string space.
+  std::string wide_report;
+  for (int i = 0; i < 6; ++i) wide_report += "ABC SA 1250 CLR 15 226/12/05/0000/029\r\n";
+  wide_report += "ABC FT";
+  for (int i = 0; i < 9; ++i) wide_report += " " + std::string(3 << 19, '9') + " SCT";
+  wide_report += " X\r\n";
   struct Case {
     const char* what;
     std::string capture;
-    bool report_complete;  // the decoders had written their sections
+    std::string number;
+    std::string report_ending;  // the last section decoded; none: the header alone
   } cases[] = {
-      {"more than 100 observations", too_many_observations, false},
-      {"a decoded report beyond 4000 lines", long_report, true},
+      {"more than 100 observations", too_many_observations, "9", ""},
+      {"a decoded report beyond 4000 lines", long_report, "9",
+       "ABC\r\n\r\n" + Replaced(clear_words, "CLR ", "CLEAR \r\n\r\n")},
+      {"a decoded report beyond the string space", wide_report, "14", "9900 FT SCATTERED\r\n\r\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -201,13 +211,12 @@ TEST(HostileCaptures, CapacitiesEndTheConversionBeforeAnyStationFileIsTouched) {
     Conversion conversion;
     const ConversionResult result = conversion.LoadAndConvert(c.capture);
     EXPECT_EQ(result.outcome, Outcome::kFailed);
-    EXPECT_EQ(conversion.DoparNumber(), "9");
+    EXPECT_EQ(conversion.DoparNumber(), c.number);
     EXPECT_EQ(ReadFile("ABC-MET.DAT"), "old\r\n");
     const std::string report = ReadFile("1_XAV.DAT");
     const auto lines = std::count(report.begin(), report.end(), '\n');
-    if (c.report_complete) {
-      EXPECT_GT(lines, 4000 * 2);  // every block, with its empty lines
-      EXPECT_TRUE(report.ends_with("ABC\r\n\r\n" + Replaced(clear_words, "CLR ", "CLEAR \r\n\r\n")));
+    if (!c.report_ending.empty()) {
+      EXPECT_TRUE(report.ends_with(c.report_ending));
     } else {
       EXPECT_EQ(lines, 8);  // the header: the reading stopped at the 101st
     }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "app/editor_controller.h"
@@ -48,6 +49,29 @@ TEST(LargeCaptures, AGigabyteOfLinesStopsAtTheLineLimit) {
   fs::resize_file("CAPTURE.LOG", kGigabyte);  // the rest is a hole, never reached
   const test::ChildRun run = Convert();
   EXPECT_EQ(run.exit_status, 3) << run.err;  // stopped at the line limit, silently
+  EXPECT_LT(run.max_rss_kib, kMemoryBoundKib);
+  EXPECT_EQ(LinesOfHeader("1_XAV.DAT"), 8u);
+  EXPECT_EQ(ReadFile("ABC-MET.DAT"), "old\r\n");
+}
+
+// Lines of a mebibyte each, every one within the line cap and far fewer
+// than the line limit: held together they would be the whole gigabyte.
+TEST(LargeCaptures, AGigabyteOfLongLinesIsOutOfStringSpace) {
+  test::ScratchDirectory dir;
+  WriteFile("XAV.CNF", kCnf);
+  WriteFile("ABC-MET.DAT", "old\r\n");
+  WriteFile("CAPTURE.LOG", kObservation);
+  fs::resize_file("CAPTURE.LOG", kGigabyte);
+  {
+    std::fstream capture("CAPTURE.LOG", std::ios::in | std::ios::out | std::ios::binary);
+    for (std::uintmax_t end = 2 << 20; end <= kGigabyte; end += 1 << 20) {
+      capture.seekp(static_cast<std::streamoff>(end - 2));
+      capture.write("\r\n", 2);
+    }
+  }
+  const test::ChildRun run = Convert();
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_NE(run.err.find("Reference error number = DOPAR 14\n"), std::string::npos) << run.err;
   EXPECT_LT(run.max_rss_kib, kMemoryBoundKib);
   EXPECT_EQ(LinesOfHeader("1_XAV.DAT"), 8u);
   EXPECT_EQ(ReadFile("ABC-MET.DAT"), "old\r\n");
