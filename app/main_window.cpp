@@ -51,9 +51,13 @@ void MainWindow::Run(EditorEvents& events) {
   print_.SetOnClick([&events] { events.PrintClick(); });
 
   ApplyEditorAppearance(desktop_);
-  if (!events.Load()) return;
-  editor_.Show();
-  editor_.Run();
+  if (events.Load()) {
+    editor_.Show();
+    editor_.Run();
+  }
+  // The handlers are done with: no control may reach them any more.
+  for (forms::CommandButton* button : {&quit_, &convert_, &print_}) button->SetOnClick({});
+  file1_.SetOnActivate({});
 }
 
 void MainWindow::SetPointerBusy(bool busy) { desktop_.SetPointerBusy(busy); }

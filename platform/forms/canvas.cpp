@@ -45,6 +45,7 @@ void Canvas::Put(int row, int col, unsigned char byte, TextColours colours, bool
   const CursesColours resolved = session_->colours().Resolve(colours);
   attr_t attributes = glyph.attributes;
   if (resolved.bold) attributes |= A_BOLD;
+  if (resolved.reverse) attributes |= A_REVERSE;
   if (underline) attributes |= A_UNDERLINE;
   const wchar_t text[2] = {glyph.character, L'\0'};
   cchar_t cell;

@@ -17,7 +17,12 @@ constexpr std::array<short, 8> kAnsiOfPalette = {COLOR_BLACK, COLOR_BLUE,    COL
 ColourPairs::ColourPairs() : has_colours_(has_colors()), colours_(COLORS), pairs_(COLOR_PAIRS) {}
 
 CursesColours ColourPairs::Resolve(TextColours colours) {
-  if (!has_colours_) return {};
+  if (!has_colours_) {
+    // Light on dark and dark on light are all that is left to tell a
+    // selection or a pressed face from its surroundings.
+    const int background = colours.background & 15;
+    return {0, false, background == palette::kWhite || background > palette::kGrey};
+  }
   const int background = colours.background & 15;
   const int foreground = colours.foreground & 15;
   auto found = pair_of_.find({background, foreground});

@@ -12,7 +12,8 @@ namespace xav::forms {
 
 struct CursesColours {
   short pair = 0;
-  bool bold = false;  // bright foreground on a terminal with only 8 colours
+  bool bold = false;     // bright foreground on a terminal with only 8 colours
+  bool reverse = false;  // light background on a terminal without colours
 };
 
 class ColourPairs {

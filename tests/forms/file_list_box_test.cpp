@@ -91,5 +91,15 @@ TEST(FileListBox, DrawsTheNamesAndTheSelectionReversed) {
   EXPECT_EQ(screen.Colours(3, 14), (TextColours{15, 1}));  // the whole row
 }
 
+TEST(FileListBox, TheSelectionStillShowsOnATerminalWithoutColours) {
+  test::VirtualScreen screen(25, 80, {.term = "vt100"});
+  ListedFiles files({"A.DAT", "B.DAT"});
+  FileListBox list(kBounds, {1, 15}, files);
+  list.Select(1);
+  list.Draw(Canvas(screen.session()).Part(kBounds), false);
+  EXPECT_FALSE(screen.Reversed(1, 1));
+  EXPECT_TRUE(screen.Reversed(2, 1));
+}
+
 }  // namespace
 }  // namespace xav::forms

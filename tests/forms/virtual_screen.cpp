@@ -72,6 +72,8 @@ std::optional<forms::TextColours> VirtualScreen::Colours(int row, int col) const
 
 bool VirtualScreen::Underlined(int row, int col) const { return (ReadCell(row, col).attributes & A_UNDERLINE) != 0; }
 
+bool VirtualScreen::Reversed(int row, int col) const { return (ReadCell(row, col).attributes & A_REVERSE) != 0; }
+
 bool VirtualScreen::AlternateCharset(int row, int col) const {
   return (ReadCell(row, col).attributes & A_ALTCHARSET) != 0;
 }

@@ -32,6 +32,7 @@ class VirtualScreen {
   std::string Row(int row) const;
   std::optional<forms::TextColours> Colours(int row, int col) const;
   bool Underlined(int row, int col) const;
+  bool Reversed(int row, int col) const;
   bool AlternateCharset(int row, int col) const;
   // The first cell, left to right and top to bottom, where text begins;
   // {-1, -1} when it is nowhere.
