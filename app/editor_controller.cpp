@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "app/failure_report.h"
+#include "platform/dos_names.h"
 #include "text/text_rules.h"
 
 namespace xav {
@@ -82,7 +83,10 @@ void EditorController::FileDoubleClick() {
   std::optional<std::string> failure;
   try {
     view_.ClearText();
-    if (*selected == capture_file_name_) ShowIntroLines();
+    // The list shows names as the directory holds them, while the capture's
+    // name is in capitals: they are the same file when they match as DOS
+    // names.
+    if (SameDosName(*selected, capture_file_name_)) ShowIntroLines();
     ShowFileLines(*selected, /*keep_empty_lines=*/false);
     view_.ShowActiveFile(*selected);
   } catch (const std::exception& caught) {

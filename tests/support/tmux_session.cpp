@@ -33,7 +33,7 @@ TmuxSession::TmuxSession(const std::string& directory, const std::string& comman
   Tmux("-f /dev/null start-server \\; set-option -g remain-on-exit on \\; "
        "set-option -g default-terminal " + term + " \\; new-session -d -x " + std::to_string(width) +
        " -y " + std::to_string(height) + " -c " + ShellQuoted(directory) + " " +
-       ShellQuoted("TERM=" + term + " exec " + command));
+       ShellQuoted("TERM=" + term + " " + command));
 }
 
 TmuxSession::~TmuxSession() { Tmux("kill-server"); }
@@ -71,9 +71,14 @@ bool TmuxSession::WaitForExit(int timeout_ms) {
 }
 
 int TmuxSession::ExitStatus() {
-  if (Running()) return -1;
-  const std::string status = Option("#{pane_dead_status}");
-  return status.empty() ? -1 : std::stoi(status);
+  // The status follows the pane's death by a moment: ask a few times.
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    if (Running()) return -1;
+    const std::string status = Option("#{pane_dead_status}");
+    if (!status.empty() && status[0] >= '0' && status[0] <= '9') return std::stoi(status);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return -1;
 }
 
 std::string TmuxSession::Option(const std::string& format) {

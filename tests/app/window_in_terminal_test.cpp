@@ -1,0 +1,145 @@
+// xavcis in a real terminal: tmux runs it at 80 x 25 in a scratch Skyvane
+// directory, keys and mouse reports go in through send-keys, the screen
+// comes back through capture-pane.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <vector>
+
+#include "tests/support/run_program.h"
+#include "tests/support/scratch_directory.h"
+#include "tests/support/tmux_session.h"
+
+namespace xav {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadFile;
+
+const char* const kCaption = "SKYVANE - CompuServe Aviation Weather Conversion";
+
+std::string Xavcis(const std::string& arguments) {
+  return "TZ=UTC faketime -f '2026-12-22 14:35:10' " + test::ShellQuoted(test::BuiltProgram("app/xavcis")) +
+         " " + arguments;
+}
+
+std::vector<std::string> Rows(const std::string& screen) {
+  std::vector<std::string> rows;
+  std::istringstream in(screen);
+  for (std::string row; std::getline(in, row);) rows.push_back(row);
+  return rows;
+}
+
+// The 1-based column and row where text first stands on the screen.
+std::pair<int, int> Where(const std::string& screen, const std::string& text) {
+  const auto rows = Rows(screen);
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    // Box-drawing characters take several bytes; count columns by characters.
+    const auto at = rows[r].find(text);
+    if (at == std::string::npos) continue;
+    int column = 0;
+    for (std::size_t i = 0; i < at; ++i) column += (static_cast<unsigned char>(rows[r][i]) & 0xC0) != 0x80;
+    return {column + 1, static_cast<int>(r) + 1};
+  }
+  return {0, 0};
+}
+
+// A left click as the X10 mouse report that ncurses asks tmux for.
+std::string Click(int column, int row) {
+  const auto code = [](int value) { return std::string(1, static_cast<char>(32 + value)); };
+  return "\x1b[M" + code(0) + code(column) + code(row) + "\x1b[M" + code(3) + code(column) + code(row);
+}
+
+struct SkyvaneDirectory : test::ScratchDirectory {
+  SkyvaneDirectory() {
+    const fs::path fixture = test::SourcePath("tests/convert/fixtures/basic");
+    fs::copy(fixture / "CAPTURE.LOG", "capture.log");
+    fs::copy(fixture / "XAV.CNF", "XAV.CNF");
+  }
+};
+
+TEST(WindowInTerminal, ConvertViewAndLeaveWithKeysAndMouse) {
+  SkyvaneDirectory dir;
+  const fs::path expected = test::SourcePath("tests/convert/fixtures/basic/expected");
+  test::TmuxSession tmux(dir.path(), Xavcis("capture.log"));
+  ASSERT_TRUE(tmux.WaitFor(kCaption)) << tmux.Screen();
+  // Text1 has the focus and shows the end of the capture; Home shows its top.
+  ASSERT_TRUE(tmux.WaitFor("NO CARRIER")) << tmux.Screen();
+  tmux.SendKeys("Home");
+  ASSERT_TRUE(tmux.WaitFor("This should be your original CIS CAPTURE data file.")) << tmux.Screen();
+  EXPECT_TRUE(tmux.WaitFor("Convert \"CAPTURE.LOG\" into MET Reports"));
+
+  tmux.SendKeys("M-c");
+  ASSERT_TRUE(tmux.WaitFor("The following XAV weather files were updated.")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitFor("MSP-MET.DAT")) << tmux.Screen();
+  for (const char* name : {"1_XAV.DAT", "DCA-MET.DAT", "MSP-MET.DAT"}) {
+    EXPECT_EQ(ReadFile(name), ReadFile(expected / name)) << name;
+  }
+
+  // The focus is on Exit now; Tab reaches the file list, whose names are
+  // 1_XAV.DAT, capture.log, DCA-MET.DAT, MSP-MET.DAT.
+  tmux.SendKeys("Tab");
+  tmux.SendKeys("Down");
+  tmux.SendKeys("Down");
+  tmux.SendKeys("Enter");
+  // The file's end is shown, and Label1 names it.
+  ASSERT_TRUE(tmux.WaitFor("FEET DCA")) << tmux.Screen();
+  EXPECT_TRUE(tmux.WaitFor("DCA-MET.DAT      "));
+
+  // A double click on a name views it.
+  const auto [column, row] = Where(tmux.Screen(), "1_XAV.DAT ");
+  ASSERT_GT(row, 0) << tmux.Screen();
+  tmux.SendKeys(Click(column + 1, row) + Click(column + 1, row), /*literal=*/true);
+  ASSERT_TRUE(tmux.WaitFor("FEET MSP")) << tmux.Screen();
+  EXPECT_TRUE(tmux.WaitFor("1_XAV.DAT        "));
+
+  // The capture, listed in lower case, is still the capture: intro lines
+  // stand above its text.
+  for (int i = 0; i < 3; ++i) tmux.SendKeys("Down");
+  tmux.SendKeys("Enter");
+  ASSERT_TRUE(tmux.WaitFor("NO CARRIER")) << tmux.Screen();
+  tmux.SendKeys("BTab");
+  tmux.SendKeys("BTab");
+  tmux.SendKeys("BTab");  // back to Text1
+  tmux.SendKeys("Home");
+  ASSERT_TRUE(tmux.WaitFor("This should be your original CIS CAPTURE data file.")) << tmux.Screen();
+
+  tmux.SendKeys("M-x");
+  ASSERT_TRUE(tmux.WaitForExit()) << tmux.Screen();
+  EXPECT_EQ(tmux.ExitStatus(), 0);
+  EXPECT_EQ(tmux.Option("#{alternate_on}"), "0\n");  // the terminal is back as it was
+}
+
+TEST(WindowInTerminal, StartUpBoxesEndTheProgram) {
+  struct Case {
+    std::string arguments;
+    bool with_capture;
+    bool with_configuration;
+    std::string title;
+    std::string line;
+    int exit_status;
+  } cases[] = {
+      {"", true, true, "Skyvane MET Converter - USAGE", "Provided FREE to our XAV customers by Fenwick Labs.", 2},
+      {"missing.log", true, true, "FILE NOT FOUND", "OOPS! Couldn't find MISSING.LOG capture file.", 1},
+      {"capture.log", true, false, "CONFIG FILE NOT FOUND- Fatal Error",
+       "Couldn't find XAV.CNF - Must be in Skyvane directory.", 1},
+  };
+  for (const auto& c : cases) {
+    SkyvaneDirectory dir;
+    if (!c.with_configuration) fs::remove("XAV.CNF");
+    test::TmuxSession tmux(dir.path(), Xavcis(c.arguments));
+    ASSERT_TRUE(tmux.WaitFor(c.title)) << tmux.Screen();
+    ASSERT_TRUE(tmux.WaitFor(c.line)) << tmux.Screen();
+    EXPECT_EQ(tmux.Screen().find(kCaption), std::string::npos);  // the window is never shown
+    tmux.SendKeys("M-c");  // keys other than the closing ones do nothing
+    EXPECT_TRUE(tmux.Running());
+    tmux.SendKeys("Enter");
+    ASSERT_TRUE(tmux.WaitForExit()) << tmux.Screen();
+    EXPECT_EQ(tmux.ExitStatus(), c.exit_status) << c.title;
+    EXPECT_FALSE(fs::exists("1_XAV.DAT"));
+  }
+}
+
+}  // namespace
+}  // namespace xav
