@@ -9,6 +9,7 @@ struct PatternCase {
   const char* patterns;
   const char* name;
   bool matches;
+  friend void PrintTo(const PatternCase& c, std::ostream* out) { *out << c.patterns << " / " << c.name; }
 };
 
 class DosFilePattern : public testing::TestWithParam<PatternCase> {};

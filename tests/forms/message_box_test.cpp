@@ -42,6 +42,7 @@ TEST(MessageBox, ShowsTitleLinesAndOkOnTheDesktop) {
 struct Dismissal {
   const char* what;
   std::vector<int> keys;
+  friend void PrintTo(const Dismissal& d, std::ostream* out) { *out << d.what; }
 };
 
 class MessageBoxDismissal : public testing::TestWithParam<Dismissal> {};

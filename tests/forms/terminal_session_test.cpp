@@ -20,6 +20,7 @@ struct KeyCase {
   InputEvent::Kind kind;
   Key key;
   int character;
+  friend void PrintTo(const KeyCase& c, std::ostream* out) { *out << c.what; }
 };
 
 class TerminalKeys : public testing::TestWithParam<KeyCase> {};

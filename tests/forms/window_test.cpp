@@ -57,6 +57,7 @@ struct AccessCase {
   bool focus_on_button;
   std::vector<int> keys;
   std::vector<std::string> clicks;
+  friend void PrintTo(const AccessCase& c, std::ostream* out) { *out << c.what; }
 };
 
 class WindowAccessKeys : public testing::TestWithParam<AccessCase> {};
