@@ -4,6 +4,10 @@
 
 namespace xav::forms {
 
+Control::~Control() {
+  if (window_ != nullptr) window_->Remove(*this);
+}
+
 void Control::SetVisible(bool visible) {
   if (visible == visible_) return;
   visible_ = visible;

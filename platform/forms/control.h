@@ -20,7 +20,8 @@ class Control {
  public:
   Control(Rect bounds, TextColours colours, bool visible = true)
       : bounds_(bounds), colours_(colours), visible_(visible) {}
-  virtual ~Control() = default;
+  // A control destroyed before its window leaves the window first.
+  virtual ~Control();
   Control(const Control&) = delete;
   Control& operator=(const Control&) = delete;
 

@@ -25,6 +25,13 @@ void Window::Add(Control& control) {
   controls_.push_back(&control);
 }
 
+void Window::Remove(Control& control) {
+  controls_.erase(std::remove(controls_.begin(), controls_.end(), &control), controls_.end());
+  if (focused_ == &control) focused_ = nullptr;
+  if (mouse_owner_ == &control) mouse_owner_ = nullptr;
+  control.window_ = nullptr;
+}
+
 void Window::Show() {
   shown_ = true;
   closed_ = false;

@@ -35,6 +35,8 @@ class Window {
   TextColours colours() const { return colours_; }
   // Drawn in the order added, over one another where they meet.
   void Add(Control& control);
+  // The control leaves the window (its destructor does this).
+  void Remove(Control& control);
 
   // Puts the window on the desktop and draws it.
   void Show();
