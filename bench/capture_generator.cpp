@@ -1,0 +1,265 @@
+// The captures follow the session of a real user: dialling and logging on,
+// the aviation-weather menu, one request per report kind, logging off. The
+// chatter is there because the pre-decoder has to look at it and drop it.
+#include "bench/capture_generator.h"
+
+#include <stdexcept>
+#include <vector>
+
+#include "bench/quiet_services.h"
+#include "bench/report_lines.h"
+#include "convert/context.h"
+#include "convert/pre_decoder.h"
+#include "decoders/decoder_services.h"
+#include "decoders/surface_observation_decoder.h"
+#include "decoders/terminal_forecast_decoder.h"
+#include "decoders/winds_aloft_decoder.h"
+#include "platform/posix_file_system.h"
+#include "platform/random_source.h"
+#include "text/text_rules.h"
+
+namespace xav::bench {
+namespace {
+
+constexpr long kReportLineBudget = 4000;    // non-empty lines the station-file pass holds
+constexpr long kReportHeaderLines = 7;      // non-empty lines of 1_XAV.DAT's header
+constexpr int kObservationsOfWorstStation = 100;  // the station list's capacity
+// A forecast without layers: the decoder still writes its section heading,
+// three writes for two report lines, the most writes a line of the report
+// can be had for.
+constexpr std::string_view kAmendedForecastBody = "FT 121212 AMD NO SIG WX 2510.";
+
+class Session {
+ public:
+  void Line(std::string_view text) {
+    text_ += text;
+    text_ += "\r\n";
+    lines_.emplace_back(text);
+  }
+  void LogOn() {
+    Line("ATDT 5551234");
+    Line("CONNECT 2400");
+    Line("Host Name: CIS");
+    Line("User ID: 71234,567");
+    Line("Password:");
+    Line("CompuServe Information Service");
+    Line(" 13:58 EST Tuesday 22-Dec-26  Last access: 09:14 20-Dec-26");
+    Line("One moment please...");
+    Line("AVIATION WEATHER");
+    Line(" 1 Surface Observations (SA)");
+    Line(" 2 Terminal Forecasts (FT)");
+    Line(" 3 Winds Aloft Forecasts (FD)");
+  }
+  void Request(int choice, const std::vector<std::string>& stations) {
+    Line("Enter choice !" + std::to_string(choice));
+    std::string prompt = "Enter station identifiers, separated by commas: ";
+    for (std::size_t i = 0; i < stations.size(); ++i) {
+      if (i > 0) prompt += ',';
+      prompt += stations[i];
+    }
+    Line(prompt);
+  }
+  void LogOff() {
+    Line("Enter choice !");
+    Line("Off at 14:03 EST 22-Dec-26");
+    Line("Connect time = 0:05");
+    Line("NO CARRIER");
+  }
+  const std::string& text() const { return text_; }
+  const std::vector<std::string>& lines() const { return lines_; }
+
+ private:
+  std::string text_;
+  std::vector<std::string> lines_;
+};
+
+std::vector<std::string> Stations(int count) {
+  std::vector<std::string> stations;
+  for (int i = 0; i < count; ++i) stations.push_back(StationIdentifier(i));
+  return stations;
+}
+
+std::string ObservationBody(int i, bool special) {
+  if (special) return std::string(kSpecialObservationBody);
+  return std::string(kObservationBodies[static_cast<std::size_t>(i) % kObservationBodies.size()]);
+}
+
+void Observations(Session& session, const std::vector<std::string>& stations, int special_every) {
+  session.Request(1, stations);
+  for (std::size_t i = 0; i < stations.size(); ++i) {
+    const bool special = special_every > 0 && (i + 1) % static_cast<std::size_t>(special_every) == 0;
+    session.Line(ReportLine(stations[i], ObservationBody(static_cast<int>(i), special)));
+  }
+}
+
+void Forecasts(Session& session, const std::vector<std::string>& stations) {
+  session.Request(2, stations);
+  for (std::size_t i = 0; i < stations.size(); ++i) {
+    const ForecastBody& body = kForecastBodies[i % kForecastBodies.size()];
+    session.Line(ReportLine(stations[i], body.line));
+    session.Line(body.continuation);
+  }
+}
+
+// A winds table with a row for every station but those given the
+// service's "not found" message.
+void WindsTable(Session& session, const std::vector<std::string>& stations, std::size_t not_found) {
+  session.Request(3, stations);
+  session.Line(kWindsTableHeader);
+  for (std::size_t i = 0; i < stations.size(); ++i) {
+    if (i + not_found >= stations.size()) {
+      session.Line("% Identifier " + stations[i] + " not found in the winds aloft forecast");
+    } else {
+      session.Line(ReportLine(stations[i], kWindsRowBodies[i % kWindsRowBodies.size()]));
+    }
+  }
+}
+
+// How many entries the conversion stores for these capture lines: the
+// program's own pre-decoder decides, plus the closing empty entry.
+long StoredEntries(const std::vector<std::string>& lines) {
+  PosixFileSystem files;
+  StillClock clock;
+  SeededRandom random;
+  NullView view;
+  ConversionContext context({files, clock, random, view}, "CAPTURE.LOG", {});
+  for (std::string line : lines) {
+    PreDecodeLine(context, line);
+    if (line.empty()) continue;
+    context.current_line = line + std::string(kCrLf);
+    context.StoreLine();
+  }
+  return static_cast<long>(context.line_table.size()) + 1;
+}
+
+// The non-empty lines that decoding one stored line adds to 1_XAV.DAT.
+class LineCounter final : public DecoderServices {
+ public:
+  void AppendReportLine(std::string_view text) override {
+    std::size_t start = 0;
+    while (start <= text.size()) {
+      const auto end = text.find(kCrLf, start);
+      const auto line = text.substr(start, end == std::string_view::npos ? end : end - start);
+      if (!line.empty()) ++lines_;
+      if (end == std::string_view::npos) break;
+      start = end + kCrLf.size();
+    }
+  }
+  std::string FormatUtcTime() override { return "1935"; }
+  const std::string& CaptureFileName() const override { return name_; }
+  void ShowMessageBox(std::string_view, std::string_view) override {}
+  long lines() const { return lines_; }
+
+ private:
+  std::string name_ = "CAPTURE.LOG";
+  long lines_ = 0;
+};
+
+long ReportLinesOf(std::string_view body) {
+  LineCounter counter;
+  const std::string line = ReportLine("ABC", body) + std::string(kCrLf);
+  const std::string_view type = body.substr(0, 2);
+  if (type == "SA" || type == "RS") DecodeSA(counter, line);
+  if (type == "FT") DecodeTerminalForecast(counter, line);
+  if (type == "FD") DecodeWindsAloft(counter, line);
+  return counter.lines();
+}
+
+std::string Typical() {
+  const auto stations = Stations(20);
+  Session session;
+  session.LogOn();
+  Observations(session, stations, 0);
+  Forecasts(session, stations);
+  WindsTable(session, stations, 1);
+  session.LogOff();
+  return session.text();
+}
+
+std::string Full() {
+  const auto stations = Stations(100);
+  Session session;
+  session.LogOn();
+  Observations(session, stations, 10);
+  Forecasts(session, stations);
+  WindsTable(session, stations, 0);
+  session.LogOff();
+  return session.text();
+}
+
+// One station, 100 observations (the decoding loop's outer bound), then
+// forecasts of it up to the line table's last entry: one more stored line
+// would stop the conversion before anything is decoded. Every line is the
+// fullest its decoder knows, so each of the 100 passes over the table
+// writes as many report lines as a capture can ask for.
+std::string Worst() {
+  const std::vector<std::string> station{StationIdentifier(0)};
+  const auto build = [&](long forecasts) {
+    Session session;
+    session.LogOn();
+    session.Request(1, station);
+    for (int i = 0; i < kObservationsOfWorstStation; ++i) {
+      session.Line(ReportLine(station[0], kFullestObservationBody));
+    }
+    session.Request(2, station);
+    for (long i = 0; i < forecasts; ++i) session.Line(ReportLine(station[0], kFullestForecastBody));
+    session.LogOff();
+    return session;
+  };
+  const long forecasts = 1 + kLineTableCapacity - StoredEntries(build(1).lines());
+  const Session session = build(forecasts);
+  if (StoredEntries(session.lines()) != kLineTableCapacity) {
+    throw std::logic_error("the worst capture does not fill the line table exactly");
+  }
+  return session.text();
+}
+
+// The full capture's stations and reports, then amended forecasts for the
+// stations in turn while the decoded report stays within the 4000 lines
+// that the station-file pass reads back.
+std::string WorstComplete() {
+  const auto stations = Stations(100);
+  long report_lines = kReportHeaderLines;
+  for (std::size_t i = 0; i < stations.size(); ++i) {
+    report_lines += ReportLinesOf(ObservationBody(static_cast<int>(i), (i + 1) % 10 == 0));
+    report_lines += ReportLinesOf(kForecastBodies[i % kForecastBodies.size()].line);
+    report_lines += ReportLinesOf("FD " + std::string(kWindsRowBodies[i % kWindsRowBodies.size()]));
+  }
+  const long amended = (kReportLineBudget - report_lines) / ReportLinesOf(kAmendedForecastBody);
+  if (amended < 0) throw std::logic_error("the full capture alone exceeds the report budget");
+
+  Session session;
+  session.LogOn();
+  Observations(session, stations, 10);
+  Forecasts(session, stations);
+  session.Request(2, stations);
+  for (long i = 0; i < amended; ++i) {
+    session.Line(ReportLine(stations[static_cast<std::size_t>(i) % stations.size()],
+                            kAmendedForecastBody));
+  }
+  WindsTable(session, stations, 0);
+  session.LogOff();
+  return session.text();
+}
+
+}  // namespace
+
+std::optional<CaptureSize> ParseCaptureSize(std::string_view name) {
+  if (name == "typical") return CaptureSize::kTypical;
+  if (name == "full") return CaptureSize::kFull;
+  if (name == "worst") return CaptureSize::kWorst;
+  if (name == "worst-complete") return CaptureSize::kWorstComplete;
+  return std::nullopt;
+}
+
+std::string GenerateCapture(CaptureSize size) {
+  switch (size) {
+    case CaptureSize::kTypical: return Typical();
+    case CaptureSize::kFull: return Full();
+    case CaptureSize::kWorst: return Worst();
+    case CaptureSize::kWorstComplete: return WorstComplete();
+  }
+  throw std::invalid_argument("capture size");
+}
+
+}  // namespace xav::bench

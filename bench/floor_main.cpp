@@ -1,0 +1,162 @@
+// xavcis-floor JOURNAL [--load-only|--summary]: performs the file operations noted
+// in a journal (see file_journal.h) and nothing else: each request with
+// the fewest system calls that do it, every file opened, written in one
+// call and closed, as the conversion must. Run it in a directory prepared
+// like the converter's. The records are read from the mapped journal as
+// the replay goes; with --load-only the journal is read the same way but
+// nothing is done, which shows what reading it costs the replay; with
+// --summary it says what the replay would do.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "bench/file_journal.h"
+
+namespace {
+
+using xav::bench::FileRequest;
+using xav::bench::JournalRecord;
+
+[[noreturn]] void Fail(const char* what, std::string_view name) {
+  std::fprintf(stderr, "xavcis-floor: %s %.*s: %s\n", what, static_cast<int>(name.size()),
+               name.data(), std::strerror(errno));
+  std::exit(1);
+}
+
+// The journal, mapped: the replay reads each record where it lies.
+std::string_view MapWholeFile(const char* path) {
+  const int fd = open(path, O_RDONLY);
+  if (fd < 0) Fail("open", path);
+  struct stat info {};
+  if (fstat(fd, &info) != 0) Fail("stat", path);
+  if (info.st_size == 0) return {};
+  const auto size = static_cast<std::size_t>(info.st_size);
+  void* data = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+  if (data == MAP_FAILED) Fail("map", path);
+  close(fd);
+  return {static_cast<const char*>(data), size};
+}
+
+void WriteAll(int fd, std::string_view bytes, std::string_view name) {
+  while (!bytes.empty()) {
+    const ssize_t n = write(fd, bytes.data(), bytes.size());
+    if (n < 0) Fail("write", name);
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+struct Step {
+  FileRequest request;
+  const char* name;  // NUL-terminated
+  std::string_view bytes;
+  std::uint64_t bytes_read;
+  bool read_to_end;
+};
+
+// The NUL-terminated copy of each name, made when it is first met; a
+// request is most often for the same file as the one before.
+class Names {
+ public:
+  const char* Of(std::string_view name) {
+    if (last_ && name == *last_) return last_->c_str();
+    last_ = &copies_.try_emplace(name, name).first->second;  // node-based: it stays put
+    return last_->c_str();
+  }
+  std::size_t size() const { return copies_.size(); }
+
+ private:
+  std::unordered_map<std::string_view, std::string> copies_;
+  const std::string* last_ = nullptr;
+};
+
+void Replay(const Step& step) {
+  switch (step.request) {
+    case FileRequest::kExists: {
+      const int fd = open(step.name, O_RDONLY);
+      if (fd >= 0) close(fd);
+      return;
+    }
+    case FileRequest::kRead: {
+      // In blocks of the converter's size, as far as it read.
+      const int fd = open(step.name, O_RDONLY);
+      if (fd < 0) Fail("open", step.name);
+      static char buffer[64 * 1024];
+      std::uint64_t done = 0;
+      ssize_t n;
+      while ((step.read_to_end || done < step.bytes_read) &&
+             (n = read(fd, buffer, sizeof buffer)) > 0) {
+        done += static_cast<std::uint64_t>(n);
+      }
+      close(fd);
+      return;
+    }
+    case FileRequest::kWrite:
+    case FileRequest::kAppend: {
+      const int mode = step.request == FileRequest::kWrite ? O_TRUNC : O_APPEND;
+      const int fd = open(step.name, O_WRONLY | O_CREAT | mode, 0666);
+      if (fd < 0) Fail("open", step.name);
+      WriteAll(fd, step.bytes, step.name);
+      if (close(fd) != 0) Fail("close", step.name);
+      return;
+    }
+    case FileRequest::kDelete:
+      if (unlink(step.name) != 0) Fail("delete", step.name);
+      return;
+    case FileRequest::kList: {
+      DIR* dir = opendir(".");
+      if (!dir) Fail("list", ".");
+      while (readdir(dir) != nullptr) {
+      }
+      closedir(dir);
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string_view mode = argc == 3 ? argv[2] : "";
+  if (argc < 2 || argc > 3 || (argc == 3 && mode != "--load-only" && mode != "--summary")) {
+    std::fprintf(stderr, "usage: xavcis-floor JOURNAL [--load-only|--summary]\n");
+    return 2;
+  }
+  xav::bench::JournalCursor journal(MapWholeFile(argv[1]));
+  Names names;
+  std::size_t counts[6] = {};
+  std::uint64_t written = 0;
+  try {
+    JournalRecord record;
+    while (journal.Next(record)) {
+      const Step step{record.request, names.Of(record.name), record.bytes, record.bytes_read,
+                      record.read_to_end};
+      if (mode.empty()) {
+        Replay(step);
+      } else if (mode == "--summary") {
+        ++counts[std::string_view("ERWADL").find(static_cast<char>(step.request))];
+        written += step.bytes.size();
+      }
+    }
+  } catch (const std::exception& caught) {
+    std::fprintf(stderr, "xavcis-floor: %s\n", caught.what());
+    return 1;
+  }
+  if (mode == "--summary") {
+    std::printf("files %zu, exists %zu, reads %zu, writes %zu, appends %zu, deletes %zu, listings %zu, "
+                "bytes written %llu\n",
+                names.size(), counts[0], counts[1], counts[2], counts[3], counts[4], counts[5],
+                static_cast<unsigned long long>(written));
+  }
+  return 0;
+}

@@ -1,0 +1,56 @@
+// PreDecodeLine over the lines of a typical session (log-on and menu
+// chatter, observations, forecasts with their continuations, a winds
+// table and a "not found" message), in lines per second.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "bench/capture_generator.h"
+#include "bench/quiet_services.h"
+#include "convert/context.h"
+#include "convert/pre_decoder.h"
+#include "platform/posix_file_system.h"
+#include "platform/random_source.h"
+
+namespace xav::bench {
+namespace {
+
+std::vector<std::string> SessionLines() {
+  const std::string capture = GenerateCapture(CaptureSize::kTypical);
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < capture.size()) {
+    const auto end = capture.find("\r\n", start);
+    lines.push_back(capture.substr(start, end - start));
+    start = end + 2;
+  }
+  return lines;
+}
+
+void BM_PreDecodeLine(benchmark::State& state) {
+  const std::vector<std::string> lines = SessionLines();
+  PosixFileSystem files;
+  StillClock clock;
+  SeededRandom random;
+  NullView view;
+  ConversionContext context({files, clock, random, view}, "CAPTURE.LOG", {});
+  std::string line;
+  for (auto _ : state) {
+    // Every session starts a conversion afresh, within the tables' room.
+    context.line_table.clear();
+    context.station_list.clear();
+    context.winds_mode = context.surface_heading_done = context.forecast_heading_done = false;
+    for (const std::string& captured : lines) {
+      line.assign(captured);
+      PreDecodeLine(context, line);
+      benchmark::DoNotOptimize(line.data());
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<long>(lines.size()));
+}
+
+BENCHMARK(BM_PreDecodeLine);
+
+}  // namespace
+}  // namespace xav::bench

@@ -1,0 +1,238 @@
+#!/bin/bash
+# Measures the conversion against the floor that its file operations set,
+# and the window against the batch converter. BENCHMARKS.md holds the
+# figures and explains them.
+#
+#   scripts/bench.sh [SIZE...]     sizes: typical full worst-complete worst
+#                                  (all four when none is named)
+#
+# Environment:
+#   XAVCIS_BENCH_BUILD   build directory (default build-bench, Release)
+#   XAVCIS_BENCH_DIR     scratch directory for the captures and their output
+#                        (default: a new one in $TMPDIR or /tmp, kept)
+#   XAVCIS_BENCH_RUNS    hyperfine runs of the small sizes (default 30)
+#   XAVCIS_BENCH_WORST_RUNS  runs of the worst case, tens of seconds each (3)
+#   XAVCIS_BENCH_MICRO=0 skips the Google Benchmark programs
+#   XAVCIS_WINDOW        the window program (default the build's app/xavcis)
+#   XAVCIS_WINDOW_RUNS   measurements of the window per size (default 10)
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")/.." && pwd)
+build=${XAVCIS_BENCH_BUILD:-$here/build-bench}
+runs=${XAVCIS_BENCH_RUNS:-30}
+worst_runs=${XAVCIS_BENCH_WORST_RUNS:-3}
+window_runs=${XAVCIS_WINDOW_RUNS:-10}
+sizes=("$@")
+[ ${#sizes[@]} -gt 0 ] || sizes=(typical full worst-complete worst)
+
+# --- tools -----------------------------------------------------------------
+
+# /usr/bin/time (Debian package "time") gives the peak memory.
+if [ ! -x /usr/bin/time ]; then
+  echo "Installing the Debian package time for /usr/bin/time"
+  if [ "$(id -u)" -eq 0 ]; then as_root=(); else as_root=(sudo); fi
+  DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends time
+fi
+for tool in hyperfine cmake tmux; do
+  command -v "$tool" >/dev/null || { echo "bench.sh: $tool is missing (make deps installs it)" >&2; exit 1; }
+done
+
+# --- build -----------------------------------------------------------------
+
+# Release as shipped. GCC 12 at -O3 reports a false -Wrestrict inside
+# libstdc++'s string concatenation, and warnings are errors, so that one
+# warning is switched off for this build.
+generator=()
+[ -f "$build/CMakeCache.txt" ] || generator=(-G Ninja)
+cmake -S "$here" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_CXX_FLAGS=-Wno-restrict >/dev/null
+targets=(xavcis-convert xavcis-gen-capture xavcis-record-journal xavcis-floor xavcis-microbench)
+if cmake --build "$build" --target help | grep -qE '^(\.\.\. )?xavcis(:| |$)'; then targets+=(xavcis); fi
+cmake --build "$build" --target "${targets[@]}"
+
+convert=$build/app/xavcis-convert
+floor=$build/bench/xavcis-floor
+window=${XAVCIS_WINDOW:-$build/app/xavcis}
+
+work=${XAVCIS_BENCH_DIR:-$(mktemp -d "${TMPDIR:-/tmp}/xavcis-bench-XXXXXX")}
+mkdir -p "$work"
+work=$(cd "$work" && pwd)
+
+echo
+echo "== machine"
+echo "CPUs: $(nproc), $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')"
+echo "kernel: $(uname -sr)"
+df -T "$work" | awk 'NR==2 {print "scratch: '"$work"' on " $1 ", " $2}'
+echo "hyperfine: $(hyperfine --version), build: $build (Release)"
+
+# --- helpers ---------------------------------------------------------------
+
+# mean and median (ms) of a command in a hyperfine CSV export.
+csv_field() {  # file command column
+  awk -F, -v cmd="$2" -v col="$3" '
+    NR == 1 { for (i = 1; i <= NF; i++) if ($i == col) c = i; next }
+    $1 == cmd { printf "%.2f", $c * 1000 }' "$1"
+}
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+
+peak_kb() {  # directory command...
+  local report
+  # The worst case ends with a failure: its status is no concern here.
+  report=$(cd "$1" && shift && { /usr/bin/time -v "$@" 2>&1 >/dev/null || true; })
+  awk -F: '/Maximum resident/ {gsub(/ /, "", $2); print $2}' <<<"$report"
+}
+
+# What a size's conversion must end with: every size completes but the
+# worst, whose decoded report outgrows the station-file pass (DOPAR 9).
+check_outcome() {  # size status stderr-file
+  if [ "$1" = worst ]; then
+    [ "$2" -eq 1 ] && grep -q "DOPAR 9" "$3" && return 0
+  else
+    [ "$2" -eq 0 ] && return 0
+  fi
+  echo "bench.sh: the $1 conversion ended with status $2:" >&2
+  cat "$3" >&2
+  exit 1
+}
+
+summary=()
+
+# --- converter against the floor -------------------------------------------
+
+for size in "${sizes[@]}"; do
+  dir=$work/$size
+  rm -rf "$dir"
+  mkdir -p "$dir"
+  "$build/bench/xavcis-gen-capture" "$size" >"$dir/CAPTURE.LOG"
+  cp "$here/samples/skyvane/XAV.CNF" "$dir/"
+
+  echo
+  echo "== $size: $(wc -l <"$dir/CAPTURE.LOG") capture lines"
+  # One conversion first, so that every timed run (and the journal) starts
+  # from the state a conversion leaves: the old files are there.
+  status=0
+  (cd "$dir" && "$convert" CAPTURE.LOG >/dev/null 2>"$work/$size.err") || status=$?
+  check_outcome "$size" "$status" "$work/$size.err"
+  status=0
+  (cd "$dir" && "$build/bench/xavcis-record-journal" CAPTURE.LOG "$work/$size.journal" \
+    >/dev/null 2>"$work/$size.err") || status=$?
+  check_outcome "$size" "$status" "$work/$size.err"
+  echo "file operations: $("$floor" "$work/$size.journal" --summary)"
+  echo "1_XAV.DAT: $(stat -c %s "$dir/1_XAV.DAT") bytes"
+
+  options=(--warmup 3 --runs "$runs")
+  if [ "$size" = worst ]; then options=(--warmup 1 --runs "$worst_runs" --ignore-failure); fi
+  (cd "$dir" && hyperfine -N "${options[@]}" --export-csv "$work/$size.csv" \
+    --command-name convert "$convert CAPTURE.LOG" \
+    --command-name floor "$floor $work/$size.journal" \
+    --command-name journal-load "$floor $work/$size.journal --load-only")
+
+  convert_ms=$(csv_field "$work/$size.csv" convert mean)
+  floor_ms=$(csv_field "$work/$size.csv" floor mean)
+  load_ms=$(csv_field "$work/$size.csv" journal-load mean)
+  convert_median=$(csv_field "$work/$size.csv" convert median)
+  floor_median=$(csv_field "$work/$size.csv" floor median)
+  # The floor also reads its journal; taking that (and with it the floor's
+  # process start) away gives the strictest ratio.
+  strict_ms=$(awk -v f="$floor_ms" -v l="$load_ms" 'BEGIN { printf "%.2f", f - l }')
+  peak=$(peak_kb "$dir" "$convert" CAPTURE.LOG)
+  summary+=("$(printf '%-15s convert %10s ms  floor %10s ms  ratio %5s  (medians %s; without journal load %s)  peak %6s KiB' \
+    "$size" "$convert_ms" "$floor_ms" "$(ratio "$convert_ms" "$floor_ms")" \
+    "$(ratio "$convert_median" "$floor_median")" "$(ratio "$convert_ms" "$strict_ms")" "$peak")")
+  echo "${summary[-1]}"
+done
+
+# --- the window ------------------------------------------------------------
+
+caption="SKYVANE - CompuServe Aviation Weather Conversion"
+done_text="The following XAV weather files were updated."
+now_ms() { awk -v ns="$(date +%s%N)" 'BEGIN { printf "%.1f", ns / 1e6 }'; }
+
+if [ -x "$window" ]; then
+  socket=xavcis-bench-$$
+  tmx() { tmux -L "$socket" "$@"; }
+  trap 'tmux -L "$socket" kill-server 2>/dev/null || true' EXIT
+  # A server with a placeholder pane, so that tmux's own start is not timed.
+  tmx -f /dev/null start-server \; set-option -g remain-on-exit on \; \
+    set-option -g default-terminal tmux-256color \; \
+    new-session -d -x 80 -y 25 "sleep 100000"
+
+  # Polls the screen as fast as tmux answers, for at most five minutes.
+  wait_for_text() {
+    local deadline=$((SECONDS + 300))
+    until tmx capture-pane -p -t 0 | grep -qF "$1"; do
+      if [ "$SECONDS" -ge "$deadline" ]; then
+        echo "bench.sh: the window never showed: $1" >&2
+        tmx capture-pane -p -t 0 >&2
+        exit 1
+      fi
+    done
+  }
+  # Starts a command in the pane; returns once the screen shows text.
+  # Prints the milliseconds from the start to the text.
+  start_until() {  # directory text command
+    local start end
+    start=$(now_ms)
+    tmx respawn-pane -k -t 0 -c "$1" "TERM=tmux-256color exec $3"
+    wait_for_text "$2"
+    end=$(now_ms)
+    awk -v a="$start" -v b="$end" 'BEGIN { printf "%.1f\n", b - a }'
+  }
+  # Sends keys and waits for text: the milliseconds between.
+  keys_until() {  # keys text
+    local start end
+    start=$(now_ms)
+    tmx send-keys -t 0 "$1"
+    wait_for_text "$2"
+    end=$(now_ms)
+    awk -v a="$start" -v b="$end" 'BEGIN { printf "%.1f\n", b - a }'
+  }
+  median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+  # What the method itself costs: a program that shows the caption at once,
+  # and the summary as soon as a key arrives.
+  fake=$work/instant-window.sh
+  printf '#!/bin/sh\nprintf "%%s\\n" "%s"\nread -r _\nprintf "%%s\\n" "%s"\nsleep 100000\n' \
+    "$caption" "$done_text" >"$fake"
+  chmod +x "$fake"
+  probe_start=$(for _ in $(seq "$window_runs"); do start_until "$work" "$caption" "$fake"; done | median)
+  probe_keys=$(for _ in $(seq "$window_runs"); do
+    start_until "$work" "$caption" "$fake" >/dev/null
+    keys_until Enter "$done_text"; done | median)
+
+  echo
+  echo "== window ($window, 80x25, TERM=tmux-256color)"
+  echo "method's own cost: start to text $probe_start ms, key to text $probe_keys ms (medians)"
+  # Start-up with an ordinary capture to show.
+  first=${sizes[0]}
+  for size in full typical; do [[ " ${sizes[*]} " == *" $size "* ]] && first=$size; done
+  startup=$(for _ in $(seq "$window_runs"); do
+    start_until "$work/$first" "$caption" "$window CAPTURE.LOG"; done | median)
+  summary+=("$(printf 'window start-up to the drawn window: %s ms median (method %s ms)' "$startup" "$probe_start")")
+  echo "${summary[-1]}"
+  for size in "${sizes[@]}"; do
+    [ "$size" = worst ] && continue  # it ends with a failure box, not the summary
+    conversion=$(for _ in $(seq "$window_runs"); do
+      start_until "$work/$size" "$caption" "$window CAPTURE.LOG" >/dev/null
+      keys_until M-c "$done_text"; done | median)
+    batch=$(csv_field "$work/$size.csv" convert mean)
+    summary+=("$(printf '%-15s window conversion %8s ms median (method %s ms)  batch %8s ms  ratio %5s' \
+      "$size" "$conversion" "$probe_keys" "$batch" "$(ratio "$conversion" "$batch")")")
+    echo "${summary[-1]}"
+  done
+else
+  summary+=("window: $window does not exist, not measured")
+fi
+
+# --- micro-benchmarks ------------------------------------------------------
+
+if [ "${XAVCIS_BENCH_MICRO:-1}" != 0 ]; then
+  echo
+  echo "== micro-benchmarks"
+  (cd "$work" && "$build/bench/xavcis-microbench" --benchmark_min_time=0.5)
+fi
+
+echo
+echo "== summary (means of hyperfine runs; scratch $work)"
+printf '%s\n' "${summary[@]}"
