@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -59,27 +60,24 @@ bool TmuxSession::WaitFor(const std::string& text, int timeout_ms) {
   return false;
 }
 
-bool TmuxSession::Running() { return Option("#{pane_dead}").rfind("0", 0) == 0; }
+bool TmuxSession::Running() { return Option("#{pane_dead}").starts_with("0"); }
+
+std::optional<int> TmuxSession::DeadStatus() {
+  const std::string state = Option("#{pane_dead} #{pane_dead_status}");
+  if (!state.starts_with("1 ") || state.size() < 3 || state[2] < '0' || state[2] > '9') return {};
+  return std::stoi(state.substr(2));
+}
 
 bool TmuxSession::WaitForExit(int timeout_ms) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
   while (std::chrono::steady_clock::now() < deadline) {
-    if (!Running()) return true;
+    if (DeadStatus()) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   return false;
 }
 
-int TmuxSession::ExitStatus() {
-  // The status follows the pane's death by a moment: ask a few times.
-  for (int attempt = 0; attempt < 50; ++attempt) {
-    if (Running()) return -1;
-    const std::string status = Option("#{pane_dead_status}");
-    if (!status.empty() && status[0] >= '0' && status[0] <= '9') return std::stoi(status);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return -1;
-}
+int TmuxSession::ExitStatus() { return DeadStatus().value_or(-1); }
 
 std::string TmuxSession::Option(const std::string& format) {
   return Tmux("display-message -p -t 0 " + ShellQuoted(format));

@@ -1,6 +1,7 @@
 #pragma once
 // A program running in a real terminal: a detached tmux session on a
 // private server socket, driven by send-keys and read by capture-pane.
+#include <optional>
 #include <string>
 
 namespace xav::test {
@@ -19,17 +20,19 @@ class TmuxSession {
   void SendKeys(const std::string& keys, bool literal = false);
   // The screen as text, one line per row; with colours as escape sequences.
   std::string Screen(bool with_colours = false);
-  // Waits (at most timeout_ms, polling) until the screen holds text.
-  bool WaitFor(const std::string& text, int timeout_ms = 10000);
+  // Waits (polling, at most timeout_ms: a deadline for a busy machine, not a
+  // measure) until the screen holds text.
+  bool WaitFor(const std::string& text, int timeout_ms = 30000);
   // Waits until the program in the pane has ended.
-  bool WaitForExit(int timeout_ms = 10000);
+  bool WaitForExit(int timeout_ms = 30000);
   bool Running();
-  // The pane's exit status once the program has ended (-1 before).
+  // The program's exit status once it has ended (-1 before).
   int ExitStatus();
   std::string Option(const std::string& format);
 
  private:
   std::string Tmux(const std::string& arguments);
+  std::optional<int> DeadStatus();
   std::string socket_;
 };
 
