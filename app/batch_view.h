@@ -26,6 +26,7 @@ class BatchView final : public EditorView {
   void FocusExitButton() override {}
   void Beep() override;
   void ShowMessageBox(std::string_view title, std::string_view text) override;
+  void ShowTextTop() override {}
   void SetConvertCaption(std::string_view) override {}
   void SetActiveFileCaption(std::string_view) override {}
   std::string ActiveFileName() const override { return active_file_; }

@@ -55,6 +55,7 @@ bool EditorController::Load() {
     ShowIntroLines();
     doing = "reading " + capture_file_name_;
     ShowFileLines(capture_file_name_, /*keep_empty_lines=*/true);
+    view_.ShowTextTop();  // the intro lines tell the user what to do
   } catch (const std::exception& caught) {
     view_.ShowMessageBox(kFatalErrorTitle, FailureReport(caught, doing));
     return false;
@@ -88,6 +89,7 @@ void EditorController::FileDoubleClick() {
     // names.
     if (SameDosName(*selected, capture_file_name_)) ShowIntroLines();
     ShowFileLines(*selected, /*keep_empty_lines=*/false);
+    view_.ShowTextTop();
     view_.ShowActiveFile(*selected);
   } catch (const std::exception& caught) {
     // The file may have gone since the list was filled: say so and go on.

@@ -71,6 +71,7 @@ void MainWindow::SetStatusCaption(std::string_view caption) { conv_label_.SetCap
 void MainWindow::SetStatusVisible(bool visible) { conv_label_.SetVisible(visible); }
 
 void MainWindow::ClearText() { text1_.Clear(); }
+void MainWindow::ShowTextTop() { text1_.ScrollTo(0); }
 void MainWindow::AppendText(std::string_view text) { text1_.Append(text); }
 std::size_t MainWindow::TextLength() const { return text1_.size(); }
 void MainWindow::KeepTextTail(std::size_t count) { text1_.KeepTail(count); }

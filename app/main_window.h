@@ -55,6 +55,7 @@ class MainWindow final : public EditorView {
   void Beep() override;
   void ShowMessageBox(std::string_view title, std::string_view text) override;
   // EditorView
+  void ShowTextTop() override;
   void SetConvertCaption(std::string_view caption) override;
   void SetActiveFileCaption(std::string_view caption) override;
   std::string ActiveFileName() const override { return active_file_; }

@@ -36,7 +36,7 @@ TEST(EditorViewFile, ShowsAListedFileWithoutItsEmptyLines) {
   EXPECT_EQ(editor.view.ActiveFileName(), "1_XAV.DAT");
   EXPECT_EQ(editor.view.label1, "1_XAV.DAT");
   EXPECT_EQ(editor.view.log, (std::vector<std::string>{"status 'Reading...'", "status shown", "pointer busy",
-                                                       "active 1_XAV.DAT", "pointer default", "status ''"}));
+                                                       "text top", "active 1_XAV.DAT", "pointer default", "status ''"}));
   EXPECT_TRUE(editor.view.status_visible);  // the label stays, with an empty caption
 
   editor.controller.PrintClick();  // Print is handed the work; it reads the active file

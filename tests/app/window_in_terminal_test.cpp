@@ -64,10 +64,10 @@ TEST(WindowInTerminal, ConvertViewAndLeaveWithKeysAndMouse) {
   const fs::path expected = test::SourcePath("tests/convert/fixtures/basic/expected");
   test::TmuxSession tmux(dir.path(), Xavcis("capture.log"));
   ASSERT_TRUE(tmux.WaitFor(kCaption)) << tmux.Screen();
-  // Text1 has the focus and shows the end of the capture; Home shows its top.
-  ASSERT_TRUE(tmux.WaitFor("NO CARRIER")) << tmux.Screen();
-  tmux.SendKeys("Home");
+  // Text1 shows the top of the capture, the intro lines first; End its end.
   ASSERT_TRUE(tmux.WaitFor("This should be your original CIS CAPTURE data file.")) << tmux.Screen();
+  tmux.SendKeys("End");
+  ASSERT_TRUE(tmux.WaitFor("NO CARRIER")) << tmux.Screen();
   EXPECT_TRUE(tmux.WaitFor("Convert \"CAPTURE.LOG\" into MET Reports"));
 
   tmux.SendKeys("M-c");
@@ -78,31 +78,26 @@ TEST(WindowInTerminal, ConvertViewAndLeaveWithKeysAndMouse) {
   }
 
   // The focus is on Exit now; Tab reaches the file list, whose names are
-  // 1_XAV.DAT, capture.log, DCA-MET.DAT, MSP-MET.DAT.
+  // 1_XAV.DAT, DCA-MET.DAT, MSP-MET.DAT and capture.log, in byte order.
   tmux.SendKeys("Tab");
   tmux.SendKeys("Down");
   tmux.SendKeys("Down");
   tmux.SendKeys("Enter");
-  // The file's end is shown, and Label1 names it.
-  ASSERT_TRUE(tmux.WaitFor("FEET DCA")) << tmux.Screen();
+  // The file's top is shown, and Label1 names it.
+  ASSERT_TRUE(tmux.WaitFor("AIRPORT: DCA")) << tmux.Screen();
   EXPECT_TRUE(tmux.WaitFor("DCA-MET.DAT      "));
 
   // A double click on a name views it.
   const auto [column, row] = Where(tmux.Screen(), "1_XAV.DAT ");
   ASSERT_GT(row, 0) << tmux.Screen();
   tmux.SendKeys(Click(column + 1, row) + Click(column + 1, row), /*literal=*/true);
-  ASSERT_TRUE(tmux.WaitFor("FEET MSP")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitFor("XAV - Temporary decoded report for: CAPTURE.LOG")) << tmux.Screen();
   EXPECT_TRUE(tmux.WaitFor("1_XAV.DAT        "));
 
   // The capture, listed in lower case, is still the capture: intro lines
   // stand above its text.
   for (int i = 0; i < 3; ++i) tmux.SendKeys("Down");
   tmux.SendKeys("Enter");
-  ASSERT_TRUE(tmux.WaitFor("NO CARRIER")) << tmux.Screen();
-  tmux.SendKeys("BTab");
-  tmux.SendKeys("BTab");
-  tmux.SendKeys("BTab");  // back to Text1
-  tmux.SendKeys("Home");
   ASSERT_TRUE(tmux.WaitFor("This should be your original CIS CAPTURE data file.")) << tmux.Screen();
 
   tmux.SendKeys("M-x");

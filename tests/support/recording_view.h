@@ -53,6 +53,7 @@ class RecordingView final : public EditorView {
     beep_pending_ = false;
     Log("box " + std::string(title));
   }
+  void ShowTextTop() override { Log("text top"); }
   void SetConvertCaption(std::string_view caption) override { convert_caption = std::string(caption); }
   void SetActiveFileCaption(std::string_view caption) override { label1 = std::string(caption); }
   std::string ActiveFileName() const override { return active_file; }
