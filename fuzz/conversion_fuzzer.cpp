@@ -17,6 +17,7 @@
 #include "app/editor_controller.h"
 #include "decoders/decoding_failure.h"
 #include "fuzz/fuzz_support.h"
+#include "platform/dos_names.h"
 #include "platform/posix_file_system.h"
 #include "platform/random_source.h"
 #include "tests/support/fixed_clock.h"
@@ -139,8 +140,13 @@ void CheckFiles(const test::RecordingView& view, const ConversionResult& result)
     const std::string name = view.text.substr(at, end - at);
     at = end + 2;
     Require(IsPlainOutputName(name), "summary names " + name);
-    const std::string station = Slurp(name);
-    Require(station.starts_with(kRule + "XAV/" + name + " - Terminal Report from CompuServe AVWX\r\n"),
+    // Names are DOS names: stations that differ only in the case of a
+    // letter share one file, and the last header written is there.
+    const std::string station = Slurp(ResolveDosName(name));
+    const std::string header_name = station.substr(std::min(station.size(), kRule.size() + 4), name.size());
+    Require(station.starts_with(kRule + "XAV/") && SameDosName(header_name, name) &&
+                station.substr(kRule.size() + 4 + name.size()).starts_with(
+                    " - Terminal Report from CompuServe AVWX\r\n"),
             name + " lacks its header");
   }
 }

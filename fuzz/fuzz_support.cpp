@@ -26,6 +26,13 @@ const std::string& EnterWorkDirectory() {
     const std::string work = pattern + "/work";
     std::filesystem::create_directory(work);
     Require(chdir(work.c_str()) == 0, "chdir failed");
+    static std::string top;
+    top = pattern;
+    // Gone at a normal end; a finding leaves it for a look.
+    atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(top, ignored);
+    });
     return work;
   }();
   return directory;
