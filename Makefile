@@ -3,7 +3,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build demo check clean
+.PHONY: all deps build demo check check-robustness clean
 
 all: build
 
@@ -19,6 +19,12 @@ demo: build
 
 check: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	$(MAKE) check-robustness
+
+# The test suite under ASan and UBSan, valgrind on the converter, a short
+# run of every fuzz target (ROBUSTNESS.md).
+check-robustness: build
+	JOBS=$(JOBS) bash scripts/check-robustness.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) build-asan build-fuzz
