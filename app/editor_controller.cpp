@@ -4,6 +4,7 @@
 
 #include "app/failure_report.h"
 #include "platform/dos_names.h"
+#include "text/failure.h"
 #include "text/text_rules.h"
 
 namespace xav {
@@ -111,12 +112,23 @@ void EditorController::ShowIntroLines() { view_.AppendText(IntroLines(capture_fi
 
 void EditorController::ShowFileLines(const std::string& name, bool keep_empty_lines) {
   auto file = services_.files.OpenForReading(name);
+  const std::string rest_not_shown = "(The rest of " + name + " is not shown here.)\r\n";
   std::size_t shown = 0;
   std::string chunk;
-  while (auto line = file->ReadLine()) {
+  while (true) {
+    std::optional<std::string> line;
+    try {
+      line = file->ReadLine();
+    } catch (const Failure& failure) {
+      // A line too long to hold is far beyond what the text box shows.
+      if (failure.number() != failure_number::kOutOfStringSpace) throw;
+      chunk += rest_not_shown;
+      break;
+    }
+    if (!line) break;
     if (line->empty() && !keep_empty_lines) continue;
     if (shown + line->size() + 2 > kShownFileLimit) {
-      chunk += "(The rest of " + name + " is not shown here.)\r\n";
+      chunk += rest_not_shown;
       break;
     }
     shown += line->size() + 2;

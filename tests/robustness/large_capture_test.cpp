@@ -77,16 +77,18 @@ TEST(LargeCaptures, AGigabyteOfLongLinesIsOutOfStringSpace) {
   EXPECT_EQ(ReadFile("ABC-MET.DAT"), "old\r\n");
 }
 
-TEST(LargeCaptures, AGigabyteWithoutLineEndsEndsTheProgramAtLoad) {
+// The window shows what fits of such a capture; Convert then meets the
+// endless line and ends with DOPAR 14.
+TEST(LargeCaptures, AGigabyteWithoutLineEndsLoadsAndFailsToConvert) {
   test::ScratchDirectory dir;
   WriteFile("XAV.CNF", kCnf);
   WriteFile("CAPTURE.LOG", "");
   fs::resize_file("CAPTURE.LOG", kGigabyte);
   const test::ChildRun run = Convert();
   EXPECT_EQ(run.exit_status, 1);
-  EXPECT_NE(run.err.find("Out of string space (error 14)"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("Reference error number = DOPAR 14\n"), std::string::npos) << run.err;
   EXPECT_LT(run.max_rss_kib, kMemoryBoundKib);
-  EXPECT_FALSE(fs::exists("1_XAV.DAT"));
+  EXPECT_EQ(LinesOfHeader("1_XAV.DAT"), 8u);
 }
 
 // The capture grows to a gigabyte without line ends after the window has
