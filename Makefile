@@ -1,5 +1,6 @@
-# Front door: `make demo` runs the converter on the sample Skyvane directory,
-# `make check` builds and runs every test. Both install missing packages.
+# Front door: `make demo` starts the window on a scratch copy of the sample
+# Skyvane directory, `make check` builds and runs every test (and the robustness
+# checks). Both install missing packages.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
