@@ -133,11 +133,11 @@ for size in "${sizes[@]}"; do
   load_ms=$(csv_field "$work/$size.csv" journal-load mean)
   convert_median=$(csv_field "$work/$size.csv" convert median)
   floor_median=$(csv_field "$work/$size.csv" floor median)
-  # The floor also reads its journal; taking that (and with it the floor's
-  # process start) away gives the strictest ratio.
+  # The floor also reads its journal; against the replay alone (the floor
+  # less its journal load, process start included) the ratio is strictest.
   strict_ms=$(awk -v f="$floor_ms" -v l="$load_ms" 'BEGIN { printf "%.2f", f - l }')
   peak=$(peak_kb "$dir" "$convert" CAPTURE.LOG)
-  summary+=("$(printf '%-15s convert %10s ms  floor %10s ms  ratio %5s  (medians %s; without journal load %s)  peak %6s KiB' \
+  summary+=("$(printf '%-15s convert %10s ms  floor %10s ms  ratio %5s  (medians %s; replay alone %s)  peak %6s KiB' \
     "$size" "$convert_ms" "$floor_ms" "$(ratio "$convert_ms" "$floor_ms")" \
     "$(ratio "$convert_median" "$floor_median")" "$(ratio "$convert_ms" "$strict_ms")" "$peak")")
   echo "${summary[-1]}"
@@ -147,6 +147,15 @@ done
 
 caption="SKYVANE - CompuServe Aviation Weather Conversion"
 done_text="The following XAV weather files were updated."
+# The summary's last line names the last observation's station file. The
+# text box shows the end of the summary, so with more than a few stations
+# its first line has scrolled away by the time it is drawn; the last line
+# then marks the end, where it stands at the left edge of the text box.
+summary_end() {  # capture
+  local last
+  last=$(awk '{ t = substr($0, 5, 2) } (t == "SA" || t == "RS") && substr($0, 4, 1) != "(" { id = substr($0, 1, 3) } END { print id }' "$1")
+  printf '%s|^│(│|║)%s-MET\\.DAT' "${done_text//./\\.}" "$last"
+}
 now_ms() { awk -v ns="$(date +%s%N)" 'BEGIN { printf "%.1f", ns / 1e6 }'; }
 
 if [ -x "$window" ]; then
@@ -159,9 +168,9 @@ if [ -x "$window" ]; then
     new-session -d -x 80 -y 25 "sleep 100000"
 
   # Polls the screen as fast as tmux answers, for at most five minutes.
-  wait_for_text() {
+  wait_for_text() {  # extended regular expression
     local deadline=$((SECONDS + 300))
-    until tmx capture-pane -p -t 0 | grep -qF "$1"; do
+    until tmx capture-pane -p -t 0 | grep -qE "$1"; do
       if [ "$SECONDS" -ge "$deadline" ]; then
         echo "bench.sh: the window never showed: $1" >&2
         tmx capture-pane -p -t 0 >&2
@@ -169,8 +178,9 @@ if [ -x "$window" ]; then
       fi
     done
   }
-  # Starts a command in the pane; returns once the screen shows text.
-  # Prints the milliseconds from the start to the text.
+  # Starts a command in the pane; returns once the screen shows text (an
+  # extended regular expression). Prints the milliseconds from the start
+  # to the text.
   start_until() {  # directory text command
     local start end
     start=$(now_ms)
@@ -179,7 +189,7 @@ if [ -x "$window" ]; then
     end=$(now_ms)
     awk -v a="$start" -v b="$end" 'BEGIN { printf "%.1f\n", b - a }'
   }
-  # Sends keys and waits for text: the milliseconds between.
+  # Sends keys and waits for text (a pattern): the milliseconds between.
   keys_until() {  # keys text
     local start end
     start=$(now_ms)
@@ -209,16 +219,18 @@ if [ -x "$window" ]; then
   for size in full typical; do [[ " ${sizes[*]} " == *" $size "* ]] && first=$size; done
   startup=$(for _ in $(seq "$window_runs"); do
     start_until "$work/$first" "$caption" "$window CAPTURE.LOG"; done | median)
-  summary+=("$(printf 'window start-up to the drawn window: %s ms median (method %s ms)' "$startup" "$probe_start")")
+  summary+=("$(printf 'window start-up to the drawn window: %s ms median, %s ms without the method' \
+    "$startup" "$(awk -v a="$startup" -v b="$probe_start" 'BEGIN { printf "%.1f", a - b }')")")
   echo "${summary[-1]}"
   for size in "${sizes[@]}"; do
     [ "$size" = worst ] && continue  # it ends with a failure box, not the summary
     conversion=$(for _ in $(seq "$window_runs"); do
       start_until "$work/$size" "$caption" "$window CAPTURE.LOG" >/dev/null
-      keys_until M-c "$done_text"; done | median)
+      keys_until M-c "$(summary_end "$work/$size/CAPTURE.LOG")"; done | median)
     batch=$(csv_field "$work/$size.csv" convert mean)
-    summary+=("$(printf '%-15s window conversion %8s ms median (method %s ms)  batch %8s ms  ratio %5s' \
-      "$size" "$conversion" "$probe_keys" "$batch" "$(ratio "$conversion" "$batch")")")
+    net=$(awk -v a="$conversion" -v b="$probe_keys" 'BEGIN { printf "%.1f", a - b }')
+    summary+=("$(printf '%-15s window conversion %7s ms median, %7s ms without the method  batch %8s ms  ratio %5s (%s without the method)' \
+      "$size" "$conversion" "$net" "$batch" "$(ratio "$conversion" "$batch")" "$(ratio "$net" "$batch")")")
     echo "${summary[-1]}"
   done
 else
