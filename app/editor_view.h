@@ -14,8 +14,6 @@ class EditorView : public ConversionView {
  public:
   // PARSEDATcmd's caption, "&" marking the access key.
   virtual void SetConvertCaption(std::string_view caption) = 0;
-  // Text1 shows its first lines (the caret stays where it is).
-  virtual void ShowTextTop() = 0;
   // Label1's caption alone (the active file is the handlers' business).
   virtual void SetActiveFileCaption(std::string_view caption) = 0;
   // The file that Print prints, as ShowActiveFile last set it.

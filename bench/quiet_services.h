@@ -20,6 +20,7 @@ class NullView final : public ConversionView {
   void KeepTextTail(std::size_t count) override {
     if (length_ > count) length_ = count;
   }
+  void ShowTextTop() override {}
   void SetFileListPattern(std::string_view) override {}
   void RefreshFileList() override {}
   void FocusExitButton() override {}

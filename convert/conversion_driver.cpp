@@ -107,6 +107,7 @@ ConversionResult ConvertCapture(const ConversionServices& services,
 
       view.ClearText();
       view.AppendText(Summary(context));
+      view.ShowTextTop();  // the summary is read from its first line
       view.SetFileListPattern("*.DAT;" + capture_file_name);
       view.RefreshFileList();
     } catch (const LineLimitReached&) {

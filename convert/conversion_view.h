@@ -24,6 +24,8 @@ class ConversionView {
   virtual void AppendText(std::string_view text) = 0;
   virtual std::size_t TextLength() const = 0;
   virtual void KeepTextTail(std::size_t count) = 0;
+  // Text1 shows its first lines (the caret stays where it is).
+  virtual void ShowTextTop() = 0;
   // File1: the pattern of names separated by ";", and a fresh listing.
   virtual void SetFileListPattern(std::string_view pattern) = 0;
   virtual void RefreshFileList() = 0;

@@ -55,7 +55,7 @@ TEST(ConvertCapture, TheBasicCaptureGivesTheExpectedFilesByteForByte) {
   EXPECT_EQ(view.log, (std::vector<std::string>{
                           "pointer busy", "active CAPTURE.LOG", "status 'Reading...'", "status shown",
                           "status 'Decoding...'", "status 'Scanning Array...'",
-                          "status 'Updating MET Files...'", "pattern *.DAT;CAPTURE.LOG", "refresh",
+                          "status 'Updating MET Files...'", "text top", "pattern *.DAT;CAPTURE.LOG", "refresh",
                           "status hidden", "focus exit", "pointer default"}));
   EXPECT_TRUE(view.boxes.empty());
 }
