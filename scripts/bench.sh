@@ -147,10 +147,10 @@ done
 
 caption="SKYVANE - CompuServe Aviation Weather Conversion"
 done_text="The following XAV weather files were updated."
-# The summary's last line names the last observation's station file. The
-# text box shows the end of the summary, so with more than a few stations
-# its first line has scrolled away by the time it is drawn; the last line
-# then marks the end, where it stands at the left edge of the text box.
+# The end of a conversion shows the summary from its first line; its last
+# line, the last observation's station file, marks the end too when the
+# text box shows the summary's end (as it did before the window showed the
+# top), where it stands at the left edge of the text box.
 summary_end() {  # capture
   local last
   last=$(awk '{ t = substr($0, 5, 2) } (t == "SA" || t == "RS") && substr($0, 4, 1) != "(" { id = substr($0, 1, 3) } END { print id }' "$1")
