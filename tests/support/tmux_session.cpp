@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <thread>
 
@@ -28,16 +30,20 @@ std::string Output(const std::string& command) {
 TmuxSession::TmuxSession(const std::string& directory, const std::string& command, int width,
                          int height, const std::string& term)
     : socket_("xavcis-test-" + std::to_string(getpid()) + "-" +
-              std::to_string(std::chrono::steady_clock::now().time_since_epoch().count())) {
+              std::to_string(std::chrono::steady_clock::now().time_since_epoch().count())),
+      status_file_((std::filesystem::temp_directory_path() / (socket_ + ".status")).string()) {
   // remain-on-exit keeps the pane after the program ends, so its exit status
   // and last screen can be read.
   Tmux("-f /dev/null start-server \\; set-option -g remain-on-exit on \\; "
        "set-option -g default-terminal " + term + " \\; new-session -d -x " + std::to_string(width) +
        " -y " + std::to_string(height) + " -c " + ShellQuoted(directory) + " " +
-       ShellQuoted("TERM=" + term + " " + command));
+       ShellQuoted("TERM=" + term + " " + command + "; echo $? > " + ShellQuoted(status_file_)));
 }
 
-TmuxSession::~TmuxSession() { Tmux("kill-server"); }
+TmuxSession::~TmuxSession() {
+  Tmux("kill-server");
+  std::filesystem::remove(status_file_);
+}
 
 std::string TmuxSession::Tmux(const std::string& arguments) {
   return Output("tmux -L " + socket_ + " " + arguments + " 2>/dev/null");
@@ -60,12 +66,15 @@ bool TmuxSession::WaitFor(const std::string& text, int timeout_ms) {
   return false;
 }
 
-bool TmuxSession::Running() { return Option("#{pane_dead}").starts_with("0"); }
+bool TmuxSession::Running() { return !DeadStatus(); }
 
+// The shell around the program writes its exit status to a file: tmux
+// itself does not always learn the status of a pane's process.
 std::optional<int> TmuxSession::DeadStatus() {
-  const std::string state = Option("#{pane_dead} #{pane_dead_status}");
-  if (!state.starts_with("1 ") || state.size() < 3 || state[2] < '0' || state[2] > '9') return {};
-  return std::stoi(state.substr(2));
+  std::ifstream file(status_file_);
+  int status = -1;
+  if (!(file >> status)) return {};
+  return status;
 }
 
 bool TmuxSession::WaitForExit(int timeout_ms) {

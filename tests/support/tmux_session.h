@@ -34,6 +34,7 @@ class TmuxSession {
   std::string Tmux(const std::string& arguments);
   std::optional<int> DeadStatus();
   std::string socket_;
+  std::string status_file_;
 };
 
 }  // namespace xav::test
