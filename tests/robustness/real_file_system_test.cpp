@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "app/editor_controller.h"
@@ -83,14 +84,21 @@ TEST(RealFileSystemFailures, AStationFileOnAFullDeviceIsDopar61) {
 }
 
 TEST(RealFileSystemFailures, AReadOnlyReportInAReadOnlyDirectoryIsDopar70) {
-  const std::string program = test::BuiltProgram("app/xavcis-convert");
-  // Root may delete anything: the converter then runs as nobody.
+  std::string program = test::BuiltProgram("app/xavcis-convert");
+  // Root may delete anything: the converter then runs as nobody, from a
+  // copy that nobody can reach wherever the build tree lies.
   std::string as_user;
+  std::optional<test::ScratchDirectory> program_copy;
   if (geteuid() == 0) {
     as_user = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
-    if (test::RunProgram(as_user + "test -x " + test::ShellQuoted(program)).exit_status != 0) {
-      GTEST_SKIP() << "nobody cannot run " << program;
-    }
+    program_copy.emplace();
+    fs::copy_file(program, program_copy->path() / "xavcis-convert");
+    fs::permissions(program_copy->path(), fs::perms::owner_all | fs::perms::group_read |
+                                              fs::perms::group_exec | fs::perms::others_read |
+                                              fs::perms::others_exec);
+    program = (program_copy->path() / "xavcis-convert").string();
+    ASSERT_EQ(test::RunProgram(as_user + "test -x " + test::ShellQuoted(program)).exit_status, 0)
+        << "nobody cannot run " << program;
   }
   test::ScratchDirectory dir;
   fs::copy(kFixture / "CAPTURE.LOG", "CAPTURE.LOG");
