@@ -28,7 +28,7 @@ constexpr std::size_t kMaxLineLength = 16 * 1024 * 1024;
 // open. It stays set: it has no effect on a regular file, and a conversion
 // opens files for every line it writes, so a system call saved here is
 // saved thousands of times. Only a writer to a device clears it.
-int OpenDosName(std::string_view name, int flags, std::string* path_used) {
+int OpenDosName(std::string_view name, int flags) {
   std::string path(name);
   if (path.empty()) {
     errno = EINVAL;
@@ -40,7 +40,6 @@ int OpenDosName(std::string_view name, int flags, std::string* path_used) {
     path = ResolveDosName(name);
     fd = open(path.c_str(), base, 0666);
   }
-  if (fd >= 0 && path_used) *path_used = std::move(path);
   return fd;
 }
 
@@ -162,7 +161,7 @@ class PosixFileWriter final : public FileWriter {
 };
 
 std::unique_ptr<FileWriter> OpenWriter(std::string_view name, int mode_flags) {
-  const int fd = OpenDosName(name, O_WRONLY | O_CREAT | mode_flags, nullptr);
+  const int fd = OpenDosName(name, O_WRONLY | O_CREAT | mode_flags);
   if (fd < 0) ThrowErrnoFailure(errno, "open", name);
   // Appending, the one operation a conversion repeats for every line, is
   // spared the check below: the open cannot stall (O_NONBLOCK), and O_APPEND
@@ -184,7 +183,7 @@ std::unique_ptr<FileWriter> OpenWriter(std::string_view name, int mode_flags) {
 }  // namespace
 
 bool PosixFileSystem::FileExists(std::string_view name) {
-  const int fd = OpenDosName(name, O_RDONLY, nullptr);
+  const int fd = OpenDosName(name, O_RDONLY);
   if (fd < 0) return false;
   struct stat info {};
   const bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
@@ -193,7 +192,7 @@ bool PosixFileSystem::FileExists(std::string_view name) {
 }
 
 std::unique_ptr<LineReader> PosixFileSystem::OpenForReading(std::string_view name) {
-  const int fd = OpenDosName(name, O_RDONLY, nullptr);
+  const int fd = OpenDosName(name, O_RDONLY);
   if (fd < 0) ThrowErrnoFailure(errno, "open", name);
   struct stat info {};
   if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {

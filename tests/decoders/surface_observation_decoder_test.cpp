@@ -232,14 +232,8 @@ TEST(SurfaceObservationDecoder, MalformedReportsShowTheBoxAndKeepWhatWasWritten)
     expected.insert(expected.end(), c.kept_after_heading.begin(), c.kept_after_heading.end());
     EXPECT_THAT(services.lines, ElementsAreArray(expected)) << c.report;
     ASSERT_EQ(services.boxes.size(), 1u) << c.report;
-    EXPECT_EQ(services.boxes[0].title, " XAVCIS ERROR - RECOVERABLE ");
-    EXPECT_EQ(services.boxes[0].text,
-              "A DECODING error occurred.\r\n"
-              "Reference error number = DOSA 5\r\n"
-              "Check SURFACE OBSERVATIONS in CAPTURE.LOG.\r\n"
-              "\r\n"
-              "The error is most probably due\r\n"
-              "to a typo or faulty report.\r\n");
+    EXPECT_EQ(services.boxes[0].title, test::kRecoverableTitle);
+    EXPECT_EQ(services.boxes[0].text, test::DecodingFailureBox("DOSA", 5, "SURFACE OBSERVATIONS"));
   }
 }
 

@@ -102,14 +102,8 @@ TEST(TerminalForecastDecoder, AnEmptyHeightWordShowsTheBoxAndKeepsWhatWasWritten
     const auto services = Decoded(c.forecast);
     EXPECT_THAT(services.lines, ElementsAreArray(c.kept)) << c.forecast;
     ASSERT_EQ(services.boxes.size(), 1u) << c.forecast;
-    EXPECT_EQ(services.boxes[0].title, " XAVCIS ERROR - RECOVERABLE ");
-    EXPECT_EQ(services.boxes[0].text,
-              "A DECODING error occurred.\r\n"
-              "Reference error number = DOFT 5\r\n"
-              "Check TERMINAL REPORTS in CAPTURE.LOG.\r\n"
-              "\r\n"
-              "The error is most probably due\r\n"
-              "to a typo or faulty report.\r\n");
+    EXPECT_EQ(services.boxes[0].title, test::kRecoverableTitle);
+    EXPECT_EQ(services.boxes[0].text, test::DecodingFailureBox("DOFT", 5, "TERMINAL REPORTS"));
   }
 }
 

@@ -122,14 +122,8 @@ TEST(WindsAloftDecoder, AGroupWithoutRoomForTheMinusSignShowsTheBox) {
     const auto services = Decoded(line);
     EXPECT_THAT(services.lines, ElementsAreArray(kHeading)) << line;
     ASSERT_EQ(services.boxes.size(), 1u) << line;
-    EXPECT_EQ(services.boxes[0].title, " XAVCIS ERROR - RECOVERABLE ");
-    EXPECT_EQ(services.boxes[0].text,
-              "A DECODING error occurred.\r\n"
-              "Reference error number = DOFD 5\r\n"
-              "Check WINDS ALOFT in CAPTURE.LOG.\r\n"
-              "\r\n"
-              "The error is most probably due\r\n"
-              "to a typo or faulty report.\r\n");
+    EXPECT_EQ(services.boxes[0].title, test::kRecoverableTitle);
+    EXPECT_EQ(services.boxes[0].text, test::DecodingFailureBox("DOFD", 5, "WINDS ALOFT"));
   }
 }
 
