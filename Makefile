@@ -1,21 +1,31 @@
 # Front door: `make demo` starts the window on a scratch copy of the sample
 # Skyvane directory, `make check` builds and runs every test (and the robustness
-# checks). Both install missing packages.
+# checks). Both install missing packages: demo what building and running need,
+# check that and what the tests add.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build demo check check-robustness clean
+.PHONY: all deps deps-tests build build-programs demo check check-robustness clean
 
 all: build
 
 deps:
 	bash scripts/install-deps.sh
 
-build: deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+deps-tests:
+	bash scripts/install-deps.sh --tests
+
+# The programs alone: needs only what running needs.
+build-programs: deps
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DXAVCIS_TESTS=OFF -DXAVCIS_BENCH=OFF
 	cmake --build $(BUILD) -j $(JOBS)
 
-demo: build
+# Everything: the programs, the tests and the benchmarks.
+build: deps-tests
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DXAVCIS_TESTS=ON -DXAVCIS_BENCH=ON
+	cmake --build $(BUILD) -j $(JOBS)
+
+demo: build-programs
 	bash scripts/demo.sh $(BUILD)
 
 check: build

@@ -1,16 +1,36 @@
 #!/bin/bash
-# Installs the Debian packages that building, running and testing need,
-# when any is missing: apt-get as root, through sudo otherwise.
+# Installs the Debian packages that XAVCIS needs, when any is missing:
+# apt-get as root, through sudo otherwise.
+#
+#   install-deps.sh          what building and running need (make demo)
+#   install-deps.sh --tests  that, and what the tests add (make check)
 set -euo pipefail
 
-packages=(
+# Building and running: the compiler and build tools, the window's and the
+# printer's libraries.
+run_packages=(
   g++ cmake ninja-build make pkg-config
+  libncurses-dev ncurses-base
+  libcups2-dev
+)
+
+# The tests add: GoogleTest and Google Benchmark, tmux for the window, a
+# private CUPS scheduler, a frozen clock, the sanitizers' and fuzzers'
+# compiler, valgrind, and hyperfine for the benchmark scripts.
+test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  libncurses-dev ncurses-base tmux
-  libcups2-dev cups-daemon cups-client
+  tmux
+  cups-daemon cups-client
   faketime
   clang libclang-rt-14-dev valgrind hyperfine
 )
+
+packages=("${run_packages[@]}")
+case "${1:-}" in
+  --tests) packages+=("${test_packages[@]}") ;;
+  "") ;;
+  *) echo "usage: install-deps.sh [--tests]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
