@@ -54,21 +54,24 @@ const Cover* CoverOf(std::string_view token) {
   return nullptr;
 }
 
-bool IsDigitAt(std::string_view text, long position) {
-  if (position < 1 || position > static_cast<long>(text.size())) return false;
-  const char c = text[static_cast<std::size_t>(position - 1)];
-  return c >= '0' && c <= '9';
+// Whether the character at position is a digit. The scan reads every
+// position it names, so one below 1 (a "/" among the first three characters
+// of the line) fails with 5.
+bool DigitAt(std::string_view line, long position) {
+  const auto c = Mid(line, position, 1);
+  return !c.empty() && c.front() >= '0' && c.front() <= '9';
 }
 
 // The position of the "/" that closes the first pressure group, 0 when the
-// line has none. A fraction such as 1 1/2 has too few digits to count.
+// line has none. A fraction such as 1 1/2 has too few digits to count. The
+// three characters before each "/" are all read; the one before them only
+// when those three are digits.
 long PressureSlash(std::string_view line) {
   for (long p = 1; p <= static_cast<long>(line.size()); ++p) {
     if (line[static_cast<std::size_t>(p - 1)] != '/') continue;
-    if (IsDigitAt(line, p - 1) && IsDigitAt(line, p - 2) && IsDigitAt(line, p - 3) &&
-        CharIs(line, p - 4, ' ')) {
-      return p;
-    }
+    const int digits = int{DigitAt(line, p - 1)} + int{DigitAt(line, p - 2)} +
+                       int{DigitAt(line, p - 3)};
+    if (digits == 3 && Mid(line, p - 4, 1) == " ") return p;
   }
   return 0;
 }

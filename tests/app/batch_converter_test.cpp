@@ -101,5 +101,44 @@ TEST(BatchConverter, ExitStatusTellsHowTheConversionEnded) {
   }
 }
 
+// An observation whose "/" stands among its first characters fails in the
+// decoder (DOSA 5) after its heading; the conversion goes on, and a station
+// name holding "/" then stops it at its station file (DOPAR 64).
+TEST(BatchConverter, ASlashNearTheStartOfAnObservationFailsItsDecoding) {
+  const fs::path fixture = test::SourcePath("tests/convert/fixtures/basic");
+  const std::string expected_header = [&] {
+    const std::string basic = ReadFile(fixture / "expected/1_XAV.DAT");
+    std::size_t end = 0;
+    for (int line = 0; line < 8; ++line) end = basic.find("\r\n", end) + 2;
+    return basic.substr(0, end);
+  }();
+  const std::string dosa_box =
+      "==  XAVCIS ERROR - RECOVERABLE \nA DECODING error occurred.\n"
+      "Reference error number = DOSA 5\nCheck SURFACE OBSERVATIONS in CAPTURE.LOG.\n\n"
+      "The error is most probably due\nto a typo or faulty report.\n==\n";
+  struct Case {
+    std::string station;
+    std::string line;
+    int exit_status;
+    std::string err;
+  } cases[] = {
+      {"AB/", "AB/ SA 1250 CLR 15 226/12/05/0000/029", 1,
+       dosa_box + "==  XAVCIS ERROR - RECOVERABLE \nA PRE-DECODING error occurred.\n"
+                  "Reference error number = DOPAR 64\nCheck CAPTURE.LOG for blatant errors.\n==\n"},
+      {"123", "123/SA 1250 CLR 15 226/12/05/0000/029", 4, dosa_box},
+  };
+  for (const auto& c : cases) {
+    test::ScratchDirectory dir;
+    WriteFile("capture.log", c.line + "\r\n");
+    fs::copy(fixture / "XAV.CNF", "XAV.CNF");
+    const test::ProgramRun run = Convert("capture.log");
+    EXPECT_EQ(run.exit_status, c.exit_status) << c.line;
+    EXPECT_EQ(run.err, c.err) << c.line;
+    EXPECT_EQ(ReadFile("1_XAV.DAT"), expected_header + "\r\n\r\nSURFACE WEATHER OBSERVATIONS\r\n\r\n" +
+                                         c.station + "\r\n\r\n")
+        << c.line;
+  }
+}
+
 }  // namespace
 }  // namespace xav

@@ -237,6 +237,32 @@ TEST(SurfaceObservationDecoder, MalformedReportsShowTheBoxAndKeepWhatWasWritten)
   }
 }
 
+// The search for the pressure group reads the three characters before every
+// "/", and the one before them once those are digits: a "/" too near the
+// start of the line reads a position below 1.
+TEST(SurfaceObservationDecoder, ASlashNearTheStartReadsBeforeTheLineAndFails) {
+  for (const std::string report : {"AB/ SA 1250 CLR 15 226/12/05/0000/029",
+                                   "../ SA 1250 CLR 15 226/12/05/0000/029",
+                                   "/AB SA 1250 CLR 15 226/12/05/0000/029",
+                                   "123/SA 1250 CLR 15 226/12/05/0000/029"}) {
+    const auto services = Decoded(report);
+    EXPECT_THAT(services.lines, ElementsAreArray(Heading(report.substr(0, 3)))) << report;
+    ASSERT_EQ(services.boxes.size(), 1u) << report;
+    EXPECT_EQ(services.boxes[0].text, test::DecodingFailureBox("DOSA", 5, "SURFACE OBSERVATIONS"));
+  }
+  // Letters before a "/" at position 4 end the look-back there; "ABC/SA" is
+  // one token, so CLR is token 3 and there is no time item.
+  const auto services = Decoded("ABC/SA 1250 CLR 15 226/12/05/0000/029");
+  EXPECT_THAT(services.boxes, IsEmpty());
+  EXPECT_THAT(services.lines,
+              ElementsAreArray(Lines{
+                  "\r\n", "SURFACE WEATHER OBSERVATIONS\r\n", "ABC\r\n", "VISIBILITY 15 MILES \r\n",
+                  "CLEAR \r\n",
+                  "SEA-LEVEL PRESSURE 1022.6 MILLIBARS\r\nALTIMETER SETTING 30.20 INCHES\r\n",
+                  "TEMPERATURE 12 DEG F (-12) C\r\n", "DEW POINT 05 DEG F (-15) C\r\n",
+                  "WIND FROM 360 DEGREES AT 01 KNOTS \r\n"}));
+}
+
 TEST(SurfaceObservationDecoder, AFailingWriteIsShownWithItsOwnNumber) {
   RecordingDecoderServices services;
   services.fail_after = 5;
