@@ -1,9 +1,9 @@
-#include "platform/forms/cp437.h"
+#include "text/cp437.h"
 
 #include <array>
 #include <string_view>
 
-namespace xav::forms {
+namespace xav {
 namespace {
 
 // Glyphs of the control bytes 0..31.
@@ -108,4 +108,4 @@ char Cp437ToAscii(unsigned char byte) {
   return kHighAscii[byte - 128];
 }
 
-}  // namespace xav::forms
+}  // namespace xav

@@ -2,7 +2,7 @@
 // Code page 437: the glyph that a PC text screen shows for each byte. Every
 // byte has one, control bytes 0..31 and 127 included, so that shown text
 // never reaches the terminal as a control sequence.
-namespace xav::forms {
+namespace xav {
 
 // The Unicode code point of the byte's glyph (0 and 255 show as a space).
 char32_t Cp437ToUnicode(unsigned char byte);
@@ -14,4 +14,4 @@ char Cp437ToLineDrawing(unsigned char byte);
 // A printable ASCII look-alike of the glyph (32..126 stand for themselves).
 char Cp437ToAscii(unsigned char byte);
 
-}  // namespace xav::forms
+}  // namespace xav
