@@ -34,6 +34,18 @@ constexpr std::array<char32_t, 128> kHighGlyphs = {
     U'\u00B0', U'\u2219', U'\u00B7', U'\u221A', U'\u207F', U'\u00B2', U'\u25A0', U' ',
 };
 
+// Every glyph takes one to three bytes in UTF-8.
+constexpr bool InBasicPlane() {
+  for (char32_t glyph : kLowGlyphs) {
+    if (glyph > 0xFFFF) return false;
+  }
+  for (char32_t glyph : kHighGlyphs) {
+    if (glyph > 0xFFFF) return false;
+  }
+  return true;
+}
+static_assert(InBasicPlane());
+
 // ASCII look-alikes, 0..31 then 128..255: accents dropped, arrows and
 // boxes drawn with punctuation.
 constexpr std::string_view kLowAscii = " oo******o*MFdd*><|!PS_|^v><L-^v";
@@ -85,6 +97,20 @@ char32_t Cp437ToUnicode(unsigned char byte) {
   if (byte == 127) return U'\u2302';
   if (byte < 128) return byte;
   return kHighGlyphs[byte - 128];
+}
+
+void AppendCp437GlyphAsUtf8(unsigned char byte, std::string& out) {
+  const char32_t glyph = Cp437ToUnicode(byte);
+  if (glyph < 0x80) {
+    out += static_cast<char>(glyph);
+  } else if (glyph < 0x800) {
+    out += static_cast<char>(0xC0 | (glyph >> 6));
+    out += static_cast<char>(0x80 | (glyph & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (glyph >> 12));
+    out += static_cast<char>(0x80 | ((glyph >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (glyph & 0x3F));
+  }
 }
 
 char Cp437ToLineDrawing(unsigned char byte) {
