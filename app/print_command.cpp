@@ -10,7 +10,6 @@ namespace xav {
 namespace {
 
 constexpr std::string_view kCrLf = "\r\n";
-constexpr std::string_view kPageEject = "\f\r\n";
 
 bool AnyPrinterReady(Printer& printer) {
   return printer.PrinterReady(1) == kPrinterReady || printer.PrinterReady(2) == kPrinterReady;

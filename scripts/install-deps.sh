@@ -7,20 +7,23 @@
 set -euo pipefail
 
 # Building and running: the compiler and build tools, the window's and the
-# printer's libraries.
+# printer's libraries, and a font with the code page 437 glyphs for the
+# print scheduler's text filter.
 run_packages=(
   g++ cmake ninja-build make pkg-config
   libncurses-dev ncurses-base
   libcups2-dev
+  fonts-dejavu-core
 )
 
 # The tests add: GoogleTest and Google Benchmark, tmux for the window, a
-# private CUPS scheduler, a frozen clock, the sanitizers' and fuzzers'
-# compiler, valgrind, and hyperfine for the benchmark scripts.
+# private CUPS scheduler with the system's filters and a PDF printer driver,
+# the PDF tools that read what it printed, a frozen clock, the sanitizers'
+# and fuzzers' compiler, valgrind, and hyperfine for the benchmark scripts.
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   tmux
-  cups-daemon cups-client
+  cups-daemon cups-client cups-filters poppler-utils
   faketime
   clang libclang-rt-14-dev valgrind hyperfine
 )

@@ -1,7 +1,9 @@
 #include "platform/printer/cups_scheduler.h"
 
 #include <cups/cups.h>
+#include <fcntl.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -67,6 +69,7 @@ PrinterQueue QueueOf(const cups_dest_t& dest) {
   if (auto reasons = OptionOf(dest, "printer-state-reasons")) {
     queue.state_reasons = SplitStateReasons(*reasons);
   }
+  queue.make_and_model = OptionOf(dest, "printer-make-and-model");
   return queue;
 }
 
@@ -124,8 +127,21 @@ std::optional<std::vector<PrinterQueue>> CupsScheduler::PortQueues() const {
   return PortOrder(dests);
 }
 
-void CupsScheduler::SubmitRawJob(const std::string& queue, std::string_view title,
-                                 std::string_view bytes) const {
+bool CupsScheduler::QueueHasPpd(const std::string& queue) const {
+  const Connection http = Connect(timeout_);
+  if (!http) return true;
+  // The PPD itself is of no use here; it is read into nothing. For a class
+  // the scheduler answers with the PPD of a member.
+  const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (nowhere < 0) return true;
+  const std::string resource = "/printers/" + queue + ".ppd";
+  const http_status_t status = cupsGetFd(http.get(), resource.c_str(), nowhere);
+  close(nowhere);
+  return status != HTTP_STATUS_NOT_FOUND;
+}
+
+void CupsScheduler::SubmitJob(const std::string& queue, std::string_view title,
+                              std::string_view format, std::string_view bytes) const {
   const Connection http = Connect(timeout_);
   if (!http) {
     throw Failure(failure_number::kDeviceIoError,
@@ -138,7 +154,9 @@ void CupsScheduler::SubmitRawJob(const std::string& queue, std::string_view titl
                   "job for " + queue + " refused: " + cupsLastErrorString());
   }
 
-  bool sent = cupsStartDocument(http.get(), queue.c_str(), job, name.c_str(), CUPS_FORMAT_RAW,
+  const std::string document_format(format);
+  bool sent = cupsStartDocument(http.get(), queue.c_str(), job, name.c_str(),
+                                document_format.c_str(),
                                 /*last_document=*/1) == HTTP_STATUS_CONTINUE;
   while (sent && !bytes.empty()) {
     const std::string_view chunk = bytes.substr(0, kWriteChunk);

@@ -1,8 +1,9 @@
 #pragma once
 // The CUPS scheduler, through libcups: which queue stands for which printer
-// port, and raw jobs. libcups finds the scheduler itself (CUPS_SERVER, its
-// client.conf, else the local one); every connection made here has a time
-// limit, so a scheduler that does not answer cannot hold the program.
+// port, whether a queue has a driver, and jobs. libcups finds the scheduler
+// itself (CUPS_SERVER, its client.conf, else the local one); every
+// connection made here has a time limit, so a scheduler that does not
+// answer cannot hold the program.
 #include <chrono>
 #include <optional>
 #include <string>
@@ -23,10 +24,16 @@ class CupsScheduler {
   // no scheduler answers.
   std::optional<std::vector<PrinterQueue>> PortQueues() const;
 
-  // Sends bytes as one raw job, passed through without any filter. Throws a
-  // Failure when the job is refused or breaks off; a job that broke off is
-  // cancelled.
-  void SubmitRawJob(const std::string& queue, std::string_view title, std::string_view bytes) const;
+  // False when the scheduler says that the queue has no PPD, the mark of a
+  // queue without a driver; true when it has one, and when it cannot tell
+  // (a job for a queue with a driver is the likelier to print).
+  bool QueueHasPpd(const std::string& queue) const;
+
+  // Sends bytes as one job of the given document format; a raw one passes
+  // through without any filter. Throws a Failure when the job is refused or
+  // breaks off; a job that broke off is cancelled.
+  void SubmitJob(const std::string& queue, std::string_view title, std::string_view format,
+                 std::string_view bytes) const;
 
  private:
   std::chrono::milliseconds timeout_;

@@ -43,6 +43,10 @@ bool QueueIsReady(const PrinterQueue& queue) {
   return true;
 }
 
+bool QueueIsRaw(const std::optional<std::string>& make_and_model, bool has_ppd) {
+  return !has_ppd || make_and_model == kRawQueueModel;
+}
+
 std::vector<std::string> SplitStateReasons(const std::string& reasons) {
   std::vector<std::string> split;
   std::size_t start = 0;

@@ -1,8 +1,11 @@
 #include "platform/printer/system_printer.h"
 
+#include <cstdlib>
 #include <exception>
+#include <optional>
 #include <utility>
 
+#include "platform/printer/job_form.h"
 #include "text/failure.h"
 
 namespace xav {
@@ -27,13 +30,26 @@ int SystemPrinter::PrinterReady(int port) {
 void SystemPrinter::PrintJob(std::string_view title, std::string_view bytes) {
   const auto queues = scheduler_.PortQueues();
   if (!queues) {
+    // Nothing but the printer itself reads a parallel port: it takes the
+    // device's bytes, whatever the variable asks for.
     ports_.Write(bytes);
     return;
   }
   if (queues->empty()) {
     throw Failure(failure_number::kDeviceIoError, "the print scheduler has no printer queue");
   }
-  scheduler_.SubmitRawJob(queues->front().name, title, bytes);
+  const PrinterQueue& queue = queues->front();
+  std::optional<JobForm> form = ForcedJobForm(std::getenv(kPrintFormatVariable));
+  if (!form) {
+    const bool raw = QueueIsRaw(queue.make_and_model, scheduler_.QueueHasPpd(queue.name));
+    form = raw ? JobForm::kRaw : JobForm::kText;
+  }
+  if (*form == JobForm::kRaw) {
+    scheduler_.SubmitJob(queue.name, title, kRawDocumentFormat, bytes);
+    return;
+  }
+  const PrintDocument text = TextDocumentOf(bytes);
+  scheduler_.SubmitJob(queue.name, title, text.format, text.data);
 }
 
 }  // namespace xav

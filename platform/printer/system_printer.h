@@ -16,7 +16,10 @@ class SystemPrinter final : public Printer {
                          ParallelPorts ports = ParallelPorts());
 
   int PrinterReady(int port) override;
-  // To port 1's queue, or to /dev/lp0 when no scheduler answers.
+  // To port 1's queue, or to /dev/lp0 when no scheduler answers. A queue
+  // without a driver and /dev/lp0 get the bytes as they are, a queue with
+  // a driver the text as UTF-8; XAVCIS_PRINT_FORMAT (raw or text) forces
+  // the form for every queue.
   void PrintJob(std::string_view title, std::string_view bytes) override;
 
  private:

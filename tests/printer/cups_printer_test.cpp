@@ -12,9 +12,11 @@
 
 #include "app/print_command.h"
 #include "platform/posix_file_system.h"
+#include "platform/printer/job_form.h"
 #include "platform/printer/system_printer.h"
 #include "tests/printer/private_scheduler.h"
 #include "tests/support/recording_view.h"
+#include "tests/support/run_program.h"
 #include "tests/support/scratch_directory.h"
 
 namespace xav {
@@ -23,6 +25,7 @@ namespace {
 using test::PrivateScheduler;
 using test::ReadFile;
 using test::RecordingView;
+using test::RunProgram;
 using test::ScratchDirectory;
 using test::WriteFile;
 using Names = std::vector<std::string>;
@@ -39,6 +42,58 @@ void UseScheduler(const std::string& server, const std::string& settings_directo
   setenv("HOME", settings_directory.c_str(), 1);
   setenv("CUPS_SERVER", server.c_str(), 1);
   cupsSetServer(nullptr);
+}
+
+// The printer of cups-filters' generic PDF driver: its filters turn a text
+// job into a PDF.
+constexpr const char* kGenericPdfPpd = "/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd";
+
+// Leaves the form of print jobs to the rule for as long as it lives.
+class NoForcedForm {
+ public:
+  NoForcedForm() { unsetenv(kPrintFormatVariable); }
+  ~NoForcedForm() { unsetenv(kPrintFormatVariable); }
+  NoForcedForm(const NoForcedForm&) = delete;
+  NoForcedForm& operator=(const NoForcedForm&) = delete;
+};
+
+// What pdfinfo and pdftoppm make of a PDF that a printer received, after
+// any PJL header of the driver.
+struct PdfPages {
+  int count = 0;
+  bool first_has_ink = false;
+};
+
+PdfPages ReadPdf(const std::string& job) {
+  const std::size_t start = job.find("%PDF-");
+  if (start == std::string::npos) {
+    ADD_FAILURE() << "no PDF in " << ::testing::PrintToString(job.substr(0, 200));
+    return {};
+  }
+  WriteFile("job.pdf", std::string_view(job).substr(start));
+  PdfPages pages;
+  const auto info = RunProgram("pdfinfo job.pdf");
+  EXPECT_EQ(info.exit_status, 0) << info.err;
+  const std::size_t at = info.out.find("\nPages:");
+  if (at != std::string::npos) pages.count = std::stoi(info.out.substr(at + 8));
+
+  // The first page in grey, small: any pixel darker than mid-grey is print.
+  const auto render = RunProgram("pdftoppm -gray -r 30 -f 1 -l 1 -singlefile job.pdf page");
+  EXPECT_EQ(render.exit_status, 0) << render.err;
+  const std::string pgm = ReadFile("page.pgm");
+  // P5, width, height, maximum, each followed by one white-space byte.
+  std::size_t header = 0;
+  for (int field = 0; field < 4 && header != std::string::npos; ++field) {
+    header = pgm.find_first_of(" \n", pgm.find_first_not_of(" \n", header));
+  }
+  if (header == std::string::npos || !pgm.starts_with("P5")) {
+    ADD_FAILURE() << "pdftoppm gave no grey image";
+    return pages;
+  }
+  for (std::size_t i = header + 1; i < pgm.size(); ++i) {
+    if (static_cast<unsigned char>(pgm[i]) < 128) pages.first_has_ink = true;
+  }
+  return pages;
 }
 
 // Where a scheduler answers, the parallel ports are never asked.
@@ -80,6 +135,7 @@ class CupsPrinting : public ::testing::Test {
   PosixFileSystem files;
   RecordingView view;
   SystemPrinter printer{CupsScheduler(), ParallelPorts(ParallelPortsUnused(), {"", "", ""})};
+  NoForcedForm rule;
 };
 
 TEST_F(CupsPrinting, PortsAreTheDefaultQueueThenTheOthersInOrder) {
@@ -164,6 +220,59 @@ TEST_F(CupsPrinting, PrintsTheActiveFileByteForByte) {
   EXPECT_TRUE(scheduler.PrintedJobs("port2").empty());
 }
 
+TEST_F(CupsPrinting, AQueueWithADriverPrintsAPdfPagePerFormFeedPart) {
+  scheduler.AddQueueWithPpd("pdf", kGenericPdfPpd);
+  scheduler.Admin({"lpadmin", "-d", "pdf"});
+  struct Case {
+    std::string file;
+    int pages;
+    bool ink;
+  } cases[] = {
+      {"ABC SA 1250 CLR 15 226/12/05/0000/029\r\nKXYZ 15\xF8" "F \xC9\xCD\xBB\r\n", 1, true},
+      {"PAGE ONE\r\n\f\r\nPAGE TWO\r\nTHEN\fPAGE THREE\r\n", 3, true},
+      {"", 1, false},  // a blank sheet, as the device ejects one
+  };
+  std::size_t printed = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    WriteFile("CAPTURE.LOG", c.file);
+    Print();
+    EXPECT_TRUE(view.boxes.empty());
+    const auto jobs = scheduler.WaitForPrintedJobs("pdf", ++printed);
+    const PdfPages pdf = ReadPdf(jobs.back());
+    EXPECT_EQ(pdf.count, c.pages);
+    EXPECT_EQ(pdf.first_has_ink, c.ink);
+  }
+  EXPECT_TRUE(scheduler.PrintedJobs("port1").empty());
+}
+
+TEST_F(CupsPrinting, TheVariableForcesEitherForm) {
+  scheduler.AddQueueWithPpd("pdf", kGenericPdfPpd);
+  WriteFile("CAPTURE.LOG", "KXYZ 15\xF8" "F\r\n\f\r\nNEXT\r\n");
+  const std::string device_job = "KXYZ 15\xF8" "F\r\n\f\r\nNEXT\r\n\f\r\n";
+
+  // A raw queue passes any document as it is, so the text shows as sent.
+  setenv(kPrintFormatVariable, "text", 1);
+  Print();
+  EXPECT_EQ(scheduler.WaitForPrintedJobs("port1", 1), Names{"KXYZ 15°F\r\n\f\r\nNEXT\r\n"});
+
+  // The driver's filters are passed by, and the device's bytes arrive.
+  scheduler.Admin({"lpadmin", "-d", "pdf"});
+  setenv(kPrintFormatVariable, "raw", 1);
+  Print();
+  EXPECT_EQ(scheduler.WaitForPrintedJobs("pdf", 1), Names{device_job});
+
+  // auto is the rule: a PDF from the queue with a driver, the bytes from the raw one.
+  setenv(kPrintFormatVariable, "auto", 1);
+  Print();
+  const auto pdf_jobs = scheduler.WaitForPrintedJobs("pdf", 2);
+  EXPECT_EQ(ReadPdf(pdf_jobs.back()).count, 2);
+  scheduler.Admin({"lpadmin", "-d", "port1"});
+  Print();
+  EXPECT_EQ(scheduler.WaitForPrintedJobs("port1", 2).back(), device_job);
+  EXPECT_TRUE(view.boxes.empty());
+}
+
 TEST_F(CupsPrinting, PrintsTheViewedFileAndLeavesTheWindowAlone) {
   WriteFile("CAPTURE.LOG", "THE CAPTURE\r\n");
   WriteFile("KXYZ-MET.DAT", "KXYZ WEATHER\r\n\r\nWIND CALM\r\n");
@@ -238,6 +347,7 @@ class WithoutScheduler : public ::testing::Test {
   RecordingView view;
   std::optional<unsigned char> status;
   Names asked;
+  NoForcedForm rule;
   SystemPrinter printer{
       CupsScheduler(),
       ParallelPorts(Status(), {dir.path() / "lp0", dir.path() / "lp1", dir.path() / "lp2"})};
@@ -254,6 +364,13 @@ TEST_F(WithoutScheduler, AReadyPortTakesTheJob) {
   PrintActiveFile(view, files, printer);
   EXPECT_TRUE(view.boxes.empty());
   EXPECT_EQ(ReadFile("lp0"), "BY LPT1\r\n\f\r\n");
+
+  // The printer on the port reads the bytes itself: no text form for it.
+  setenv(kPrintFormatVariable, "text", 1);
+  WriteFile("CAPTURE.LOG", "15\xF8" "F\r\n");
+  WriteFile("lp0", "");
+  PrintActiveFile(view, files, printer);
+  EXPECT_EQ(ReadFile("lp0"), "15\xF8" "F\r\n\f\r\n");
 }
 
 TEST_F(WithoutScheduler, ASchedulerThatNeverAnswersDoesNotHoldTheProgram) {

@@ -35,10 +35,32 @@ TEST(QueueIsReady, SelectedAndWithPaper) {
       {3, true, {"media-empty-other"}, true},
   };
   for (const auto& c : cases) {
-    const PrinterQueue queue{"q", c.state, c.accepting, c.reasons};
+    const PrinterQueue queue{"q", c.state, c.accepting, c.reasons, {}};
     EXPECT_EQ(QueueIsReady(queue), c.ready)
         << "state " << c.state.value_or(-1) << " accepting " << c.accepting.value_or(false)
         << " reasons " << ::testing::PrintToString(c.reasons);
+  }
+}
+
+TEST(QueueIsRaw, NoDriverWhenReportedRawOrWithoutPpd) {
+  struct Case {
+    std::optional<std::string> make_and_model;
+    bool has_ppd;
+    bool raw;
+  } cases[] = {
+      {"Local Raw Printer", false, true},    // lpadmin without a driver
+      {"Local Raw Printer", true, true},     // reported raw, whatever else is found
+      {"Generic PDF Printer", true, false},  // a PPD's driver
+      {"Generic PDF Printer", false, true},  // a model but nothing to drive it
+      {"Local Printer Class", true, false},  // a class answers with a member's PPD
+      {"Local Printer Class", false, true},  // a class of raw queues
+      {std::nullopt, true, false},
+      {std::nullopt, false, true},
+      {"Local Raw Printer 2", true, false},  // a model name that merely begins so
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(QueueIsRaw(c.make_and_model, c.has_ppd), c.raw)
+        << c.make_and_model.value_or("(none)") << (c.has_ppd ? " with" : " without") << " PPD";
   }
 }
 

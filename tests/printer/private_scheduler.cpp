@@ -31,6 +31,7 @@ constexpr auto kStartLimit = std::chrono::seconds(20);
 constexpr auto kStopLimit = std::chrono::seconds(10);
 constexpr auto kJobLimit = std::chrono::seconds(20);
 constexpr auto kPollPause = std::chrono::milliseconds(10);
+constexpr const char* kSystemFilters = "/usr/lib/cups/filter";
 
 // The backend of every queue. The device URI is capture:DIRECTORY; a job
 // becomes DIRECTORY/job-ID, complete before it shows under that name. Run
@@ -151,8 +152,13 @@ PrivateScheduler::PrivateScheduler() {
        {"etc", "spool", "tmp", "cache", "state", "log", "out", "bin/backend", "bin/daemon"}) {
     fs::create_directories(root_ / sub);
   }
-  // cupsd starts every backend through ServerBin/daemon/cups-exec.
+  // cupsd starts every filter and backend through ServerBin/daemon/cups-exec.
   fs::create_symlink(FindTool("cups-exec"), root_ / "bin/daemon/cups-exec");
+  // Queues with a driver run the system's filters from ServerBin/filter, as
+  // user lp, with their temporary files in TempDir; cupsd reads the filters
+  // when it starts.
+  fs::create_directory_symlink(kSystemFilters, root_ / "bin/filter");
+  fs::permissions(root_ / "tmp", fs::perms::all | fs::perms::sticky_bit);
   const fs::path backend = root_ / "bin/backend/capture";
   WriteFile(backend, kCaptureBackend);
   // Owner-only: cupsd runs such a backend as root, which may write anywhere.
@@ -233,6 +239,15 @@ void PrivateScheduler::AddQueue(const std::string& name) const {
   // No -m: no driver, hence no filter; the job's bytes reach the backend as
   // they were sent.
   Admin({"lpadmin", "-p", name, "-E", "-v", "capture:" + OutputOf(name).string()});
+}
+
+void PrivateScheduler::AddQueueWithPpd(const std::string& name, const fs::path& ppd) const {
+  if (!fs::exists(ppd)) {
+    throw std::runtime_error(ppd.string() + " is not installed (Debian: cups-filters)");
+  }
+  fs::create_directories(OutputOf(name));
+  Admin({"lpadmin", "-p", name, "-E", "-v", "capture:" + OutputOf(name).string(), "-P",
+         ppd.string()});
 }
 
 void PrivateScheduler::HoldQueue(const std::string& name, bool hold) const {

@@ -1,9 +1,10 @@
 #pragma once
 // A CUPS scheduler of the test's own: cupsd with its configuration, spool
 // and socket in a fresh temporary directory, listening on that socket only,
-// so tests running side by side never meet. Its queues are raw queues whose
-// backend writes every job, byte for byte, into a file, so a test reads back
-// what the printer would have got.
+// so tests running side by side never meet. Its queues have a backend that
+// writes every job, byte for byte, into a file, so a test reads back what
+// the printer would have got: on a raw queue the bytes sent, on a queue
+// with a driver what the system's filters made of them.
 #include <sys/types.h>
 
 #include <filesystem>
@@ -31,15 +32,19 @@ class PrivateScheduler {
   // Runs an administration command (lpadmin, cupsdisable, cupsreject ...)
   // against this scheduler; throws with its output when it fails.
   void Admin(const std::vector<std::string>& command) const;
-  // A queue that is enabled, accepts jobs and prints into files.
+  // A raw queue (no driver) that is enabled, accepts jobs and prints into
+  // files.
   void AddQueue(const std::string& name) const;
+  // The same with the driver that a PPD names, and its filters.
+  void AddQueueWithPpd(const std::string& name, const std::filesystem::path& ppd) const;
   // While a queue is held, its backend waits before it takes a job, so the
   // queue shows as printing.
   void HoldQueue(const std::string& name, bool hold) const;
   // The jobs the queue has printed so far, oldest first.
   std::vector<std::string> PrintedJobs(const std::string& name) const;
   // Waits (20 s at most) until the queue has printed count jobs; throws when
-  // they do not come.
+  // they do not come. A filter chain finishes a job some time after the
+  // scheduler has accepted it.
   std::vector<std::string> WaitForPrintedJobs(const std::string& name, std::size_t count) const;
 
  private:

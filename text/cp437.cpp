@@ -1,9 +1,9 @@
-#include "platform/forms/cp437.h"
+#include "text/cp437.h"
 
 #include <array>
 #include <string_view>
 
-namespace xav::forms {
+namespace xav {
 namespace {
 
 // Glyphs of the control bytes 0..31.
@@ -33,6 +33,18 @@ constexpr std::array<char32_t, 128> kHighGlyphs = {
     U'\u2261', U'\u00B1', U'\u2265', U'\u2264', U'\u2320', U'\u2321', U'\u00F7', U'\u2248',
     U'\u00B0', U'\u2219', U'\u00B7', U'\u221A', U'\u207F', U'\u00B2', U'\u25A0', U' ',
 };
+
+// Every glyph takes one to three bytes in UTF-8.
+constexpr bool InBasicPlane() {
+  for (char32_t glyph : kLowGlyphs) {
+    if (glyph > 0xFFFF) return false;
+  }
+  for (char32_t glyph : kHighGlyphs) {
+    if (glyph > 0xFFFF) return false;
+  }
+  return true;
+}
+static_assert(InBasicPlane());
 
 // ASCII look-alikes, 0..31 then 128..255: accents dropped, arrows and
 // boxes drawn with punctuation.
@@ -87,6 +99,20 @@ char32_t Cp437ToUnicode(unsigned char byte) {
   return kHighGlyphs[byte - 128];
 }
 
+void AppendCp437GlyphAsUtf8(unsigned char byte, std::string& out) {
+  const char32_t glyph = Cp437ToUnicode(byte);
+  if (glyph < 0x80) {
+    out += static_cast<char>(glyph);
+  } else if (glyph < 0x800) {
+    out += static_cast<char>(0xC0 | (glyph >> 6));
+    out += static_cast<char>(0x80 | (glyph & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (glyph >> 12));
+    out += static_cast<char>(0x80 | ((glyph >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (glyph & 0x3F));
+  }
+}
+
 char Cp437ToLineDrawing(unsigned char byte) {
   switch (byte) {
     case 0x04: return '`';  // diamond
@@ -108,4 +134,4 @@ char Cp437ToAscii(unsigned char byte) {
   return kHighAscii[byte - 128];
 }
 
-}  // namespace xav::forms
+}  // namespace xav

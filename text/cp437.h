@@ -2,10 +2,16 @@
 // Code page 437: the glyph that a PC text screen shows for each byte. Every
 // byte has one, control bytes 0..31 and 127 included, so that shown text
 // never reaches the terminal as a control sequence.
-namespace xav::forms {
+#include <string>
+
+namespace xav {
 
 // The Unicode code point of the byte's glyph (0 and 255 show as a space).
 char32_t Cp437ToUnicode(unsigned char byte);
+
+// Appends the byte's glyph to out in UTF-8, for text that leaves the
+// program as Unicode (a print job for a queue with a driver).
+void AppendCp437GlyphAsUtf8(unsigned char byte, std::string& out);
 
 // For terminals without Unicode: the VT100 line-drawing letter ("q" for a
 // horizontal line, "a" for the shade) when the glyph has one, else 0.
@@ -14,4 +20,4 @@ char Cp437ToLineDrawing(unsigned char byte);
 // A printable ASCII look-alike of the glyph (32..126 stand for themselves).
 char Cp437ToAscii(unsigned char byte);
 
-}  // namespace xav::forms
+}  // namespace xav
