@@ -4,8 +4,20 @@
 //
 // Exit status: 0 converted, no box shown; 1 the window would not have
 // loaded, or the conversion failed; 2 the usage was shown; 3 the conversion
-// stopped at the line limit; 4 converted, but a decoder reported a failure.
+// stopped at the line limit; 4 converted, but a decoder reported a failure;
+// 5 another conversion was running in the directory, nothing was touched;
+// 6 converted (as 0 or 4), but standard output could not be written.
+//
+// A stream that is a terminal shows what the window would show for each
+// byte, so that a capture's bytes or a name cannot work the terminal; into
+// a pipe or a file every byte goes as it is.
+#include <unistd.h>
+
+#include <clocale>
+#include <cstring>
 #include <iostream>
+#include <optional>
+#include <string>
 
 #include "app/batch_view.h"
 #include "app/command_line.h"
@@ -13,11 +25,23 @@
 #include "platform/clock.h"
 #include "platform/posix_file_system.h"
 #include "platform/random_source.h"
+#include "platform/standard_streams.h"
+#include "text/cp437.h"
+
+namespace {
+constexpr std::string_view kProgramName = "xavcis-convert";
+}
 
 int main(int argc, char** argv) {
   using namespace xav;
-  std::ios::sync_with_stdio(false);
-  BatchView view(std::cerr);
+  std::setlocale(LC_CTYPE, "");
+  const bool utf8 = LocaleIsUtf8();
+  std::optional<TerminalTextBuffer> shown_errors;
+  if (IsTerminal(STDERR_FILENO)) shown_errors.emplace(*std::cerr.rdbuf(), utf8);
+  std::ostream errors(shown_errors ? &*shown_errors : std::cerr.rdbuf());
+  errors.setf(std::ios::unitbuf);
+
+  BatchView view(errors);
   const std::string capture = CaptureNameFromArguments(argc, argv);
   if (IsUsageRequest(capture)) {
     view.Beep();
@@ -33,15 +57,16 @@ int main(int argc, char** argv) {
   editor.ConvertClick();
   editor.ExitClick();
 
-  std::cout << WithNewlines(view.text());
-  std::cout.flush();
   const ConversionResult& result = *editor.last_conversion();
-  switch (result.outcome) {
-    case ConversionResult::Outcome::kFailed: return 1;
-    case ConversionResult::Outcome::kLineLimit:
-      std::cerr << "xavcis-convert: the conversion stopped at the line limit of 3999 stored lines\n";
-      return 3;
-    case ConversionResult::Outcome::kCompleted: break;
+  int status = BatchExitStatus(result);
+  std::string out = WithNewlines(view.text());
+  if (IsTerminal(STDOUT_FILENO)) out = ShownOnTerminal(out, utf8);
+  if (const int error = WriteAll(STDOUT_FILENO, out)) {
+    errors << kProgramName << ": cannot write standard output: " << std::strerror(error) << '\n';
+    if (status == 0 || status == 4) status = 6;
   }
-  return result.decoder_failures > 0 ? 4 : 0;
+  if (result.outcome == ConversionResult::Outcome::kLineLimit) {
+    errors << kProgramName << ": the conversion stopped at the line limit of 3999 stored lines\n";
+  }
+  return status;
 }

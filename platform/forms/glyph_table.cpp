@@ -2,7 +2,7 @@
 
 #include <cwchar>
 
-#include "platform/forms/cp437.h"
+#include "text/cp437.h"
 
 namespace xav::forms {
 

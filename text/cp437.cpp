@@ -1,9 +1,9 @@
-#include "platform/forms/cp437.h"
+#include "text/cp437.h"
 
 #include <array>
 #include <string_view>
 
-namespace xav::forms {
+namespace xav {
 namespace {
 
 // Glyphs of the control bytes 0..31.
@@ -108,4 +108,31 @@ char Cp437ToAscii(unsigned char byte) {
   return kHighAscii[byte - 128];
 }
 
-}  // namespace xav::forms
+std::string ShownOnTerminal(std::string_view bytes, bool utf8) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte >= 32 && byte < 127) || c == '\r' || c == '\n') {
+      out += c;
+    } else if (!utf8) {
+      out += '?';
+    } else {
+      // Every glyph lies below U+10000: two or three bytes of UTF-8.
+      const char32_t glyph = Cp437ToUnicode(byte);
+      if (glyph < 0x80) {
+        out += static_cast<char>(glyph);
+      } else if (glyph < 0x800) {
+        out += static_cast<char>(0xC0 | (glyph >> 6));
+        out += static_cast<char>(0x80 | (glyph & 0x3F));
+      } else {
+        out += static_cast<char>(0xE0 | (glyph >> 12));
+        out += static_cast<char>(0x80 | ((glyph >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (glyph & 0x3F));
+      }
+    }
+  }
+  return out;
+}
+
+}  // namespace xav
