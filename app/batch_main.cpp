@@ -5,7 +5,8 @@
 // Exit status: 0 converted, no box shown; 1 the window would not have
 // loaded, or the conversion failed; 2 the usage was shown; 3 the conversion
 // stopped at the line limit; 4 converted, but a decoder reported a failure;
-// 5 another conversion was running in the directory, nothing was touched;
+// 5 another conversion was running in the directory: nothing was touched
+// and nothing goes to standard output;
 // 6 converted (as 0 or 4), but standard output could not be written.
 //
 // A stream that is a terminal shows what the window would show for each
@@ -59,6 +60,9 @@ int main(int argc, char** argv) {
 
   const ConversionResult& result = *editor.last_conversion();
   int status = BatchExitStatus(result);
+  // A conversion that found the directory busy did nothing: the text box
+  // still holds the capture as loaded, which is no outcome to print.
+  if (result.outcome == ConversionResult::Outcome::kBusy) return status;
   std::string out = WithNewlines(view.text());
   if (IsTerminal(STDOUT_FILENO)) out = ShownOnTerminal(out, utf8);
   if (const int error = WriteAll(STDOUT_FILENO, out)) {

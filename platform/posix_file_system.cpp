@@ -196,8 +196,11 @@ class PosixDirectoryLock final : public DirectoryLock {
   int fd_;
 };
 
-constexpr auto kLockWait = std::chrono::seconds(1);
+constexpr auto kLockWait = std::chrono::milliseconds(1000);
 constexpr auto kLockPoll = std::chrono::milliseconds(10);
+// The tries are counted as well as the time: under a frozen clock (a test
+// run under faketime) the deadline would never come.
+constexpr int kLockTries = kLockWait / kLockPoll;
 
 }  // namespace
 
@@ -278,11 +281,12 @@ std::unique_ptr<DirectoryLock> PosixFileSystem::LockWorkingDirectory() {
   if (fd < 0) return std::make_unique<PosixDirectoryLock>(-1);
   auto lock = std::make_unique<PosixDirectoryLock>(fd);
   const auto deadline = std::chrono::steady_clock::now() + kLockWait;
-  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+  for (int tries = 0; ::flock(fd, LOCK_EX | LOCK_NB) != 0; ++tries) {
     if (errno == EINTR) continue;
     if (errno != EWOULDBLOCK) return lock;
-    if (std::chrono::steady_clock::now() >= deadline) return nullptr;
-    std::this_thread::sleep_for(kLockPoll);
+    const auto left = deadline - std::chrono::steady_clock::now();
+    if (left <= left.zero() || tries >= kLockTries) return nullptr;
+    std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(left, kLockPoll));
   }
   return lock;
 }
