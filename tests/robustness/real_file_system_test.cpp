@@ -88,6 +88,30 @@ TEST(RealFileSystemFailures, AStationFileOnAFullDeviceIsDopar61) {
   EXPECT_TRUE(fs::is_character_file("/dev/full"));
 }
 
+// Links that the user made in the Skyvane directory are written through,
+// the way the shell's ">" writes through them: the report's as well as a
+// station file's, and the links stay.
+TEST(RealFileSystemFailures, LinksTheUserMadeAreWrittenThrough) {
+  test::ScratchDirectory dir;
+  fs::create_directory("kept");
+  WriteFile("kept/REPORT.TXT", "old report\r\n");
+  fs::create_directory("skyvane");
+  fs::current_path("skyvane");
+  Window window;
+  fs::create_symlink("../kept/REPORT.TXT", "1_XAV.DAT");
+  fs::create_symlink("../kept/DCA.TXT", "DCA-MET.DAT");  // not there yet: made, as ">" makes it
+  ASSERT_TRUE(window.editor.Load());
+  window.editor.ConvertClick();
+  EXPECT_EQ(window.editor.last_conversion()->outcome, Outcome::kCompleted);
+  EXPECT_TRUE(window.view.boxes.empty());
+  EXPECT_TRUE(fs::is_symlink("1_XAV.DAT"));
+  EXPECT_TRUE(fs::is_symlink("DCA-MET.DAT"));
+  EXPECT_EQ(ReadFile("../kept/REPORT.TXT"), ReadFile(kFixture / "expected/1_XAV.DAT"));
+  EXPECT_EQ(ReadFile("../kept/DCA.TXT"), ReadFile(kFixture / "expected/DCA-MET.DAT"));
+  EXPECT_EQ(ReadFile("MSP-MET.DAT"), ReadFile(kFixture / "expected/MSP-MET.DAT"));
+  fs::current_path(dir.path());
+}
+
 // A tmpfs of its own, mounted on a directory of the scratch directory and
 // gone with it: a disk of 64 KiB that the test can fill.
 class SmallDisk {
