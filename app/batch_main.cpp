@@ -35,10 +35,13 @@ constexpr std::string_view kProgramName = "xavcis-convert";
 
 int main(int argc, char** argv) {
   using namespace xav;
-  std::setlocale(LC_CTYPE, "");
-  const bool utf8 = LocaleIsUtf8();
+  const bool errors_on_terminal = IsTerminal(STDERR_FILENO);
+  const bool output_on_terminal = IsTerminal(STDOUT_FILENO);
+  // Only a terminal needs the locale (to know whether it takes UTF-8).
+  if (errors_on_terminal || output_on_terminal) std::setlocale(LC_CTYPE, "");
+  const bool utf8 = (errors_on_terminal || output_on_terminal) && LocaleIsUtf8();
   std::optional<TerminalTextBuffer> shown_errors;
-  if (IsTerminal(STDERR_FILENO)) shown_errors.emplace(*std::cerr.rdbuf(), utf8);
+  if (errors_on_terminal) shown_errors.emplace(*std::cerr.rdbuf(), utf8);
   std::ostream errors(shown_errors ? &*shown_errors : std::cerr.rdbuf());
   errors.setf(std::ios::unitbuf);
 
@@ -64,7 +67,7 @@ int main(int argc, char** argv) {
   // still holds the capture as loaded, which is no outcome to print.
   if (result.outcome == ConversionResult::Outcome::kBusy) return status;
   std::string out = WithNewlines(view.text());
-  if (IsTerminal(STDOUT_FILENO)) out = ShownOnTerminal(out, utf8);
+  if (output_on_terminal) out = ShownOnTerminal(out, utf8);
   if (const int error = WriteAll(STDOUT_FILENO, out)) {
     errors << kProgramName << ": cannot write standard output: " << std::strerror(error) << '\n';
     if (status == 0 || status == 4) status = 6;
