@@ -4,8 +4,21 @@
 //
 // Exit status: 0 converted, no box shown; 1 the window would not have
 // loaded, or the conversion failed; 2 the usage was shown; 3 the conversion
-// stopped at the line limit; 4 converted, but a decoder reported a failure.
+// stopped at the line limit; 4 converted, but a decoder reported a failure;
+// 5 another conversion was running in the directory: nothing was touched
+// and nothing goes to standard output;
+// 6 converted (as 0 or 4), but standard output could not be written.
+//
+// A stream that is a terminal shows what the window would show for each
+// byte, so that a capture's bytes or a name cannot work the terminal; into
+// a pipe or a file every byte goes as it is.
+#include <unistd.h>
+
+#include <clocale>
+#include <cstring>
 #include <iostream>
+#include <optional>
+#include <string>
 
 #include "app/batch_view.h"
 #include "app/command_line.h"
@@ -13,11 +26,26 @@
 #include "platform/clock.h"
 #include "platform/posix_file_system.h"
 #include "platform/random_source.h"
+#include "platform/standard_streams.h"
+#include "text/cp437.h"
+
+namespace {
+constexpr std::string_view kProgramName = "xavcis-convert";
+}
 
 int main(int argc, char** argv) {
   using namespace xav;
-  std::ios::sync_with_stdio(false);
-  BatchView view(std::cerr);
+  const bool errors_on_terminal = IsTerminal(STDERR_FILENO);
+  const bool output_on_terminal = IsTerminal(STDOUT_FILENO);
+  // Only a terminal needs the locale (to know whether it takes UTF-8).
+  if (errors_on_terminal || output_on_terminal) std::setlocale(LC_CTYPE, "");
+  const bool utf8 = (errors_on_terminal || output_on_terminal) && LocaleIsUtf8();
+  std::optional<TerminalTextBuffer> shown_errors;
+  if (errors_on_terminal) shown_errors.emplace(*std::cerr.rdbuf(), utf8);
+  std::ostream errors(shown_errors ? &*shown_errors : std::cerr.rdbuf());
+  errors.setf(std::ios::unitbuf);
+
+  BatchView view(errors);
   const std::string capture = CaptureNameFromArguments(argc, argv);
   if (IsUsageRequest(capture)) {
     view.Beep();
@@ -33,15 +61,19 @@ int main(int argc, char** argv) {
   editor.ConvertClick();
   editor.ExitClick();
 
-  std::cout << WithNewlines(view.text());
-  std::cout.flush();
   const ConversionResult& result = *editor.last_conversion();
-  switch (result.outcome) {
-    case ConversionResult::Outcome::kFailed: return 1;
-    case ConversionResult::Outcome::kLineLimit:
-      std::cerr << "xavcis-convert: the conversion stopped at the line limit of 3999 stored lines\n";
-      return 3;
-    case ConversionResult::Outcome::kCompleted: break;
+  int status = BatchExitStatus(result);
+  // A conversion that found the directory busy did nothing: the text box
+  // still holds the capture as loaded, which is no outcome to print.
+  if (result.outcome == ConversionResult::Outcome::kBusy) return status;
+  std::string out = WithNewlines(view.text());
+  if (output_on_terminal) out = ShownOnTerminal(out, utf8);
+  if (const int error = WriteAll(STDOUT_FILENO, out)) {
+    errors << kProgramName << ": cannot write standard output: " << std::strerror(error) << '\n';
+    if (status == 0 || status == 4) status = 6;
   }
-  return result.decoder_failures > 0 ? 4 : 0;
+  if (result.outcome == ConversionResult::Outcome::kLineLimit) {
+    errors << kProgramName << ": the conversion stopped at the line limit of 3999 stored lines\n";
+  }
+  return status;
 }

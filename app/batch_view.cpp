@@ -12,6 +12,16 @@ std::string WithNewlines(std::string_view text) {
   return out;
 }
 
+int BatchExitStatus(const ConversionResult& result) {
+  switch (result.outcome) {
+    case ConversionResult::Outcome::kFailed: return 1;
+    case ConversionResult::Outcome::kLineLimit: return 3;
+    case ConversionResult::Outcome::kBusy: return 5;
+    case ConversionResult::Outcome::kCompleted: break;
+  }
+  return result.decoder_failures > 0 ? 4 : 0;
+}
+
 void BatchView::KeepTextTail(std::size_t count) {
   if (text_.size() > count) text_.erase(0, text_.size() - count);
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/editor_view.h"
+#include "convert/conversion_driver.h"
 
 namespace xav {
 
@@ -45,5 +46,10 @@ class BatchView final : public EditorView {
 
 // Text with its CR LF line ends as plain newlines.
 std::string WithNewlines(std::string_view text);
+
+// The exit status of the batch converter after a conversion: 0 converted,
+// 1 failed ("DOPAR"), 3 stopped at the line limit, 4 converted with a
+// decoder's failure box, 5 another conversion held the directory.
+int BatchExitStatus(const ConversionResult& result);
 
 }  // namespace xav

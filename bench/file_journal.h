@@ -42,6 +42,9 @@ class RecordingFileSystem final : public FileSystem {
   std::unique_ptr<FileWriter> OpenForAppending(std::string_view name) override;
   void Delete(std::string_view name) override;
   std::vector<std::string> ListFiles() override;
+  // Passed on, not noted: once per conversion, not a file the floor replays.
+  bool IsLink(std::string_view name) override { return inner_.IsLink(name); }
+  std::unique_ptr<DirectoryLock> LockWorkingDirectory() override { return inner_.LockWorkingDirectory(); }
 
   const std::vector<JournalEntry>& journal() const { return *journal_; }
 

@@ -1,7 +1,7 @@
 // xavcis-record-journal CAPTURE JOURNAL: does what xavcis-convert CAPTURE
 // does (load, Convert, Exit) in the working directory, through a file
 // system that notes every request, and writes the journal of those
-// requests for xavcis-floor. Exit status as xavcis-convert's, 5 when the
+// requests for xavcis-floor. Exit status as xavcis-convert's, 6 when the
 // journal cannot be written.
 #include <fstream>
 #include <iostream>
@@ -34,12 +34,7 @@ int main(int argc, char** argv) {
     if (editor.Load()) {
       editor.ConvertClick();
       editor.ExitClick();
-      const ConversionResult& result = *editor.last_conversion();
-      switch (result.outcome) {
-        case ConversionResult::Outcome::kFailed: status = 1; break;
-        case ConversionResult::Outcome::kLineLimit: status = 3; break;
-        case ConversionResult::Outcome::kCompleted: status = result.decoder_failures > 0 ? 4 : 0; break;
-      }
+      status = BatchExitStatus(*editor.last_conversion());
     }
   }
   std::cerr << boxes.str();
@@ -50,7 +45,7 @@ int main(int argc, char** argv) {
   journal.close();
   if (!journal) {
     std::cerr << "xavcis-record-journal: cannot write " << argv[2] << '\n';
-    return 5;
+    return 6;
   }
   return status;
 }

@@ -1,6 +1,7 @@
 #include "convert/conversion_driver.h"
 
 #include <exception>
+#include <memory>
 #include <optional>
 
 #include "convert/pre_decoder.h"
@@ -82,6 +83,16 @@ ConversionResult ConvertCapture(const ConversionServices& services,
                                 const Configuration& configuration) {
   ConversionView& view = services.view;
   view.SetPointerBusy(true);
+  // Two conversions in one directory would write the same files at once.
+  // The second waits a moment for the first, then leaves everything as it
+  // is, the window included.
+  const std::unique_ptr<DirectoryLock> lock = services.files.LockWorkingDirectory();
+  if (!lock) {
+    view.Beep();
+    view.ShowMessageBox(kBusyTitle, kBusyText);
+    view.SetPointerBusy(false);
+    return ConversionResult{.outcome = ConversionResult::Outcome::kBusy};
+  }
   view.ShowActiveFile(capture_file_name);
   view.SetStatusCaption("Reading...");
   view.SetStatusVisible(true);

@@ -10,11 +10,17 @@ namespace xav {
 
 inline constexpr std::string_view kPreDecodingErrorCode = "DOPAR";
 
+// Shown, after a beep, when another conversion holds the working directory
+// for longer than a second.
+inline constexpr std::string_view kBusyTitle = "XAVCIS - BUSY";
+inline constexpr std::string_view kBusyText = "Another conversion is running in this directory.\r\n";
+
 struct ConversionResult {
   enum class Outcome {
     kCompleted,  // ran to its end (decoders may have shown their boxes)
     kLineLimit,  // stopped silently when the line table was full
     kFailed,     // ended with the "DOPAR" box
+    kBusy,       // another conversion held the directory: nothing touched
   };
   Outcome outcome = Outcome::kCompleted;
   int failure_number = 0;    // the DOPAR number when failed

@@ -3,12 +3,16 @@
 #include <cstdio>
 
 #include "convert/context.h"
+#include "text/text_rules.h"
 
 namespace xav {
 
 void WriteReportHeader(ConversionContext& context) {
   FileSystem& files = context.files();
-  if (files.FileExists(kReportFileName)) files.Delete(kReportFileName);
+  // The old report is deleted, so that a read-only one is replaced too;
+  // a link the user made is kept and written through, as a station
+  // file's link is.
+  if (files.FileExists(kReportFileName) && !files.IsLink(kReportFileName)) files.Delete(kReportFileName);
   auto report = files.OpenForWriting(kReportFileName);
   const std::string rule(76, '-');
   // The UTC time is taken first, the local time of day after it.
@@ -18,7 +22,10 @@ void WriteReportHeader(ConversionContext& context) {
   const std::string date = DateText(local);
   std::string header;
   header += rule + "\r\n";
-  header += "XAV - Temporary decoded report for: " + context.CaptureFileName() + "\r\n";
+  // The name may hold any byte but "/" and NUL; a CR or LF of it would
+  // add lines to the report that the station-file pass reads as sections.
+  header += "XAV - Temporary decoded report for: " + ControlsAsQuestionMarks(context.CaptureFileName()) +
+            "\r\n";
   header += "REQUESTED LOCAL TIME: " + local_time + "    " + utc + " UTC\r\n";
   header += "REPORT DATE: " + date + "\r\n";
   header += rule + "\r\n";

@@ -41,8 +41,7 @@ std::vector<std::string> ReadReportLines(ConversionContext& context) {
 // lead elsewhere, or that holds control characters, makes no file name.
 void CheckPlainFileName(std::string_view identifier) {
   for (const char c : identifier) {
-    const auto code = static_cast<unsigned char>(c);
-    if (c == '/' || c == '\\' || code < 32 || code == 127) {
+    if (c == '/' || c == '\\' || IsControlCharacter(c)) {
       throw Failure(failure_number::kBadFileName, "station identifier");
     }
   }

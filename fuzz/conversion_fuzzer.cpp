@@ -58,7 +58,9 @@ class GuardedFileSystem final : public FileSystem {
     Require(name == "1_XAV.DAT", "deleting " + std::string(name));
     real_.Delete(name);
   }
+  bool IsLink(std::string_view name) override { return real_.IsLink(name); }
   std::vector<std::string> ListFiles() override { return real_.ListFiles(); }
+  std::unique_ptr<DirectoryLock> LockWorkingDirectory() override { return real_.LockWorkingDirectory(); }
 
  private:
   PosixFileSystem real_;

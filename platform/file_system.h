@@ -32,6 +32,13 @@ class FileWriter {
   virtual void Close() = 0;
 };
 
+// Held by one conversion for the whole of its run: while it lives, no other
+// process gets the lock of the same working directory.
+class DirectoryLock {
+ public:
+  virtual ~DirectoryLock() = default;
+};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -43,8 +50,16 @@ class FileSystem {
   // Created when missing; writing goes to its end.
   virtual std::unique_ptr<FileWriter> OpenForAppending(std::string_view name) = 0;
   virtual void Delete(std::string_view name) = 0;
+  // True when the name is a symbolic link. Writing goes through a link, as
+  // the shell's ">" does, so a caller that would replace a file keeps a
+  // link the user made.
+  virtual bool IsLink(std::string_view name) = 0;
   // Names of the regular files of the working directory, in byte order.
   virtual std::vector<std::string> ListFiles() = 0;
+  // The lock of the working directory, waiting up to a second while
+  // another process holds it; nothing when it is still held then. Where
+  // the directory cannot be locked at all, a lock that guards nothing.
+  virtual std::unique_ptr<DirectoryLock> LockWorkingDirectory() = 0;
 };
 
 // Writes text and CR LF at the end of the named file, opening and closing it

@@ -2,12 +2,15 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/dos_names.h"
@@ -123,7 +126,8 @@ class PosixLineReader final : public LineReader {
 
 class PosixFileWriter final : public FileWriter {
  public:
-  PosixFileWriter(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
+  PosixFileWriter(int fd, std::string name, const WriteCall& write)
+      : fd_(fd), name_(std::move(name)), write_(write) {}
   ~PosixFileWriter() override {
     if (fd_ >= 0) ::close(fd_);
   }
@@ -142,25 +146,70 @@ class PosixFileWriter final : public FileWriter {
   }
 
  private:
+  // Callers hand over whole lines, and pending_ always ends where one of
+  // their writes ended, so a flush that is taken back leaves whole lines.
   void Flush() {
     std::size_t done = 0;
     while (done < pending_.size()) {
-      const ssize_t n = ::write(fd_, pending_.data() + done, pending_.size() - done);
+      const ssize_t n = write_(fd_, pending_.data() + done, pending_.size() - done);
       if (n < 0) {
         if (errno == EINTR) continue;
-        ThrowErrnoFailure(errno, "write", name_);
+        const int error = errno;
+        pending_.clear();
+        TakeBack(done);
+        ThrowErrnoFailure(error, "write", name_);
       }
       done += static_cast<std::size_t>(n);
     }
     pending_.clear();
   }
 
+  // A write that stored part of its bytes and then failed (a disk that
+  // fills up in the middle of a line) leaves the file as it was before
+  // them: the part is cut off again, which needs no space. Only a failure
+  // comes here, so a write that goes through costs no extra call.
+  void TakeBack(std::size_t stored) {
+    if (stored == 0) return;
+    // Appending or writing from the start, the offset stands right after
+    // the stored part. A device or a FIFO cannot be cut and is left alone.
+    const off_t end = ::lseek(fd_, 0, SEEK_CUR);
+    if (end >= static_cast<off_t>(stored)) (void)::ftruncate(fd_, end - static_cast<off_t>(stored));
+  }
+
   int fd_;
   std::string name_;
+  const WriteCall& write_;
   std::string pending_;
 };
 
-std::unique_ptr<FileWriter> OpenWriter(std::string_view name, int mode_flags) {
+// The lock is an advisory flock on the directory itself, opened for reading:
+// no lock file to leave behind, and a read-only directory locks as well.
+// Closing the descriptor releases it, also when the process dies.
+class PosixDirectoryLock final : public DirectoryLock {
+ public:
+  explicit PosixDirectoryLock(int fd) : fd_(fd) {}
+  ~PosixDirectoryLock() override {
+    if (fd_ >= 0) ::close(fd_);
+  }
+
+ private:
+  int fd_;
+};
+
+constexpr auto kLockWait = std::chrono::milliseconds(1000);
+constexpr auto kLockPoll = std::chrono::milliseconds(10);
+// The tries are counted as well as the time: under a frozen clock (a test
+// run under faketime) the deadline would never come.
+constexpr int kLockTries = kLockWait / kLockPoll;
+
+}  // namespace
+
+PosixFileSystem::PosixFileSystem()
+    : write_([](int fd, const char* bytes, std::size_t size) { return ::write(fd, bytes, size); }) {}
+
+PosixFileSystem::PosixFileSystem(WriteCall write) : write_(std::move(write)) {}
+
+std::unique_ptr<FileWriter> PosixFileSystem::OpenWriter(std::string_view name, int mode_flags) {
   const int fd = OpenDosName(name, O_WRONLY | O_CREAT | mode_flags);
   if (fd < 0) ThrowErrnoFailure(errno, "open", name);
   // Appending, the one operation a conversion repeats for every line, is
@@ -168,7 +217,7 @@ std::unique_ptr<FileWriter> OpenWriter(std::string_view name, int mode_flags) {
   // puts every write at the end of whatever was opened, so even a disk
   // device is not overwritten (it is full instead). A FIFO with a reader
   // takes the line; a device is written without blocking.
-  if (mode_flags & O_APPEND) return std::make_unique<PosixFileWriter>(fd, std::string(name));
+  if (mode_flags & O_APPEND) return std::make_unique<PosixFileWriter>(fd, std::string(name), write_);
   struct stat info {};
   if (fstat(fd, &info) == 0 && !S_ISREG(info.st_mode) && !S_ISCHR(info.st_mode)) {
     ::close(fd);
@@ -177,10 +226,8 @@ std::unique_ptr<FileWriter> OpenWriter(std::string_view name, int mode_flags) {
   // A device (the printer, a terminal) is written with blocking I/O, so a
   // full device buffer waits instead of failing.
   if (S_ISCHR(info.st_mode)) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  return std::make_unique<PosixFileWriter>(fd, std::string(name));
+  return std::make_unique<PosixFileWriter>(fd, std::string(name), write_);
 }
-
-}  // namespace
 
 bool PosixFileSystem::FileExists(std::string_view name) {
   const int fd = OpenDosName(name, O_RDONLY);
@@ -215,6 +262,33 @@ void PosixFileSystem::Delete(std::string_view name) {
   if (::unlink(spelled.c_str()) == 0) return;
   if (errno == ENOENT && ::unlink(ResolveDosName(name).c_str()) == 0) return;
   ThrowErrnoFailure(errno, "delete", name);
+}
+
+bool PosixFileSystem::IsLink(std::string_view name) {
+  struct stat info {};
+  const std::string spelled(name);
+  if (::lstat(spelled.c_str(), &info) != 0 &&
+      (errno != ENOENT || ::lstat(ResolveDosName(name).c_str(), &info) != 0)) {
+    return false;
+  }
+  return S_ISLNK(info.st_mode);
+}
+
+std::unique_ptr<DirectoryLock> PosixFileSystem::LockWorkingDirectory() {
+  const int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  // A directory that cannot be opened, or a file system without locks,
+  // converts as it always did, unguarded.
+  if (fd < 0) return std::make_unique<PosixDirectoryLock>(-1);
+  auto lock = std::make_unique<PosixDirectoryLock>(fd);
+  const auto deadline = std::chrono::steady_clock::now() + kLockWait;
+  for (int tries = 0; ::flock(fd, LOCK_EX | LOCK_NB) != 0; ++tries) {
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK) return lock;
+    const auto left = deadline - std::chrono::steady_clock::now();
+    if (left <= left.zero() || tries >= kLockTries) return nullptr;
+    std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(left, kLockPoll));
+  }
+  return lock;
 }
 
 std::vector<std::string> PosixFileSystem::ListFiles() {

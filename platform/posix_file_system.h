@@ -1,17 +1,39 @@
 #pragma once
 // The real file system, through POSIX calls on the working directory.
+#include <sys/types.h>
+
+#include <cstddef>
+#include <functional>
+
 #include "platform/file_system.h"
 
 namespace xav {
 
+// The system call that stores bytes in a file, as write(2): the count
+// stored, which may be less than size, or -1 with errno. Tests put a short
+// or failing write in its place, below the writer's loop.
+using WriteCall = std::function<ssize_t(int fd, const char* bytes, std::size_t size)>;
+
 class PosixFileSystem final : public FileSystem {
  public:
+  PosixFileSystem();
+  // Every writer of this file system stores its bytes through write; the
+  // file system must outlive its writers.
+  explicit PosixFileSystem(WriteCall write);
+
   bool FileExists(std::string_view name) override;
   std::unique_ptr<LineReader> OpenForReading(std::string_view name) override;
   std::unique_ptr<FileWriter> OpenForWriting(std::string_view name) override;
   std::unique_ptr<FileWriter> OpenForAppending(std::string_view name) override;
   void Delete(std::string_view name) override;
+  bool IsLink(std::string_view name) override;
   std::vector<std::string> ListFiles() override;
+  std::unique_ptr<DirectoryLock> LockWorkingDirectory() override;
+
+ private:
+  std::unique_ptr<FileWriter> OpenWriter(std::string_view name, int mode_flags);
+
+  WriteCall write_;
 };
 
 }  // namespace xav

@@ -134,4 +134,20 @@ char Cp437ToAscii(unsigned char byte) {
   return kHighAscii[byte - 128];
 }
 
+std::string ShownOnTerminal(std::string_view bytes, bool utf8) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte >= 32 && byte < 127) || c == '\r' || c == '\n') {
+      out += c;
+    } else if (!utf8) {
+      out += '?';
+    } else {
+      AppendCp437GlyphAsUtf8(byte, out);
+    }
+  }
+  return out;
+}
+
 }  // namespace xav

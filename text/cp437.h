@@ -3,6 +3,7 @@
 // byte has one, control bytes 0..31 and 127 included, so that shown text
 // never reaches the terminal as a control sequence.
 #include <string>
+#include <string_view>
 
 namespace xav {
 
@@ -19,5 +20,13 @@ char Cp437ToLineDrawing(unsigned char byte);
 
 // A printable ASCII look-alike of the glyph (32..126 stand for themselves).
 char Cp437ToAscii(unsigned char byte);
+
+// Text for a terminal that the program writes to without drawing on it:
+// CR, LF and the printable ASCII characters stay as they are; every other
+// byte (the control bytes, 127, the 8-bit characters) becomes its glyph
+// in UTF-8 when utf8, else "?". So no byte of a capture or of a name
+// reaches the terminal as a control sequence, and what shows is what the
+// window would show.
+std::string ShownOnTerminal(std::string_view bytes, bool utf8);
 
 }  // namespace xav

@@ -61,6 +61,19 @@ bool Contains(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;
 }
 
+bool IsControlCharacter(char c) {
+  const auto code = static_cast<unsigned char>(c);
+  return code < 32 || code == 127;
+}
+
+std::string ControlsAsQuestionMarks(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (IsControlCharacter(c)) c = '?';
+  }
+  return out;
+}
+
 std::string_view TrimSpaces(std::string_view text) {
   const auto first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) return {};

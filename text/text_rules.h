@@ -31,6 +31,13 @@ int FirstCharCode(std::string_view text);
 long FindText(std::string_view text, std::string_view part);
 bool Contains(std::string_view text, std::string_view part);
 
+// Codes below 32, and 127.
+bool IsControlCharacter(char c);
+
+// The text with every control character as "?": a name written into a line
+// of a file can neither end that line nor start another.
+std::string ControlsAsQuestionMarks(std::string_view text);
+
 // Without spaces (code 32) at both ends; other characters stay.
 std::string_view TrimSpaces(std::string_view text);
 

@@ -6,6 +6,7 @@
 
 #include "tests/support/run_program.h"
 #include "tests/support/scratch_directory.h"
+#include "tests/support/tmux_session.h"
 
 namespace xav {
 namespace {
@@ -73,14 +74,68 @@ TEST(BatchConverter, LoadFailuresShowTheirBoxAndEnd) {
   }
 }
 
+// A name that sets the terminal's title, and a station identifier of 8-bit
+// text: on a terminal both show as the window shows them (the code page
+// 437 glyph in a UTF-8 locale, else "?"), and the title stays; into a
+// pipe every byte goes as it is, since scripts may rely on it.
+TEST(BatchConverter, OnATerminalNoByteWorksTheTerminal) {
+  const std::string title_name = "\"$(printf '\\033]2;TITLE\\007x')\"";
+  const std::string program = test::ShellQuoted(test::BuiltProgram("app/xavcis-convert"));
+  const auto in_directory = [] {
+    WriteFile("XAV.CNF", kCnf);
+    WriteFile("CAPTURE.LOG", "\xe9" "AB SA 1250 CLR 15 226/12/05/0000/029\r\n");
+  };
+  struct Case {
+    const char* locale;
+    std::string name_shown;
+    std::string station_shown;
+  } cases[] = {
+      {"C.UTF-8", "\u2190]2;TITLE\u2022X", "\u0398" "AB-MET.DAT"},
+      {"C", "?]2;TITLE?X", "?AB-MET.DAT"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.locale);
+    test::ScratchDirectory dir;
+    in_directory();
+    const std::string locale = std::string("LC_ALL=") + c.locale + " ";
+    test::TmuxSession terminal(dir.path().string(), locale + program + " " + title_name + "; " + locale +
+                                                        "TZ=UTC faketime -f '2026-12-22 14:35:10' " + program +
+                                                        " capture.log");
+    ASSERT_TRUE(terminal.WaitForExit());
+    const std::string screen = terminal.Screen();
+    EXPECT_NE(terminal.Option("#{pane_title}"), "TITLE\n");
+    EXPECT_NE(screen.find("OOPS! Couldn't find " + c.name_shown + " capture file.\n"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("\n" + c.station_shown + "\n"), std::string::npos) << screen;
+  }
+  test::ScratchDirectory dir;
+  in_directory();
+  const test::ProgramRun box = Convert(title_name);
+  EXPECT_EQ(box.exit_status, 1);
+  EXPECT_NE(box.err.find("OOPS! Couldn't find \x1b]2;TITLE\aX capture file.\n"), std::string::npos) << box.err;
+  const test::ProgramRun summary = Convert("capture.log");
+  EXPECT_TRUE(summary.out.ends_with("\n\n\xe9" "AB-MET.DAT\n")) << summary.out;
+}
+
 TEST(BatchConverter, ExitStatusTellsHowTheConversionEnded) {
   std::string line_limit;
   for (int i = 0; i < 4000; ++i) line_limit += "ZZZ stored line\r\n";
+  std::string too_many;
+  for (int i = 0; i < 101; ++i) too_many += "ABC SA 1250\r\n";
+  const std::string dopar_9 =
+      "==  XAVCIS ERROR - RECOVERABLE \nA PRE-DECODING error occurred.\n"
+      "Reference error number = DOPAR 9\nCheck MY CAPTURE.LOG for blatant errors.\n==\n";
   struct Case {
     std::string capture;
     int exit_status;
     std::string err_start;
+    std::string redirect = {};  // of standard output
   } cases[] = {
+      // A summary that cannot be written is an error of its own; a failed
+      // conversion keeps its status.
+      {"ABC SA 1250 CLR 15 226/12/05/0000/029\r\n", 6,
+       "xavcis-convert: cannot write standard output: No space left on device\n", " >/dev/full"},
+      {too_many, 1, dopar_9 + "xavcis-convert: cannot write standard output: No space left on device\n",
+       " >/dev/full"},
       {"ABC SA 1250  SCT 7 150/78/65/2010/012\r\n", 4,
        "== " " XAVCIS ERROR - RECOVERABLE \nA DECODING error occurred.\nReference error number = DOSA 5\n"},
       {line_limit, 3, "xavcis-convert: the conversion stopped at the line limit"},
@@ -95,7 +150,7 @@ TEST(BatchConverter, ExitStatusTellsHowTheConversionEnded) {
     test::ScratchDirectory dir;
     WriteFile("MY CAPTURE.LOG", c.capture);
     WriteFile("XAV.CNF", kCnf);
-    const test::ProgramRun run = Convert("my capture.log");  // two arguments, one name
+    const test::ProgramRun run = Convert("my capture.log" + c.redirect);  // two arguments, one name
     EXPECT_EQ(run.exit_status, c.exit_status) << run.err;
     EXPECT_TRUE(run.err.starts_with(c.err_start)) << run.err;
   }

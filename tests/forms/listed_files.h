@@ -16,7 +16,9 @@ class ListedFiles final : public FileSystem {
   std::unique_ptr<FileWriter> OpenForWriting(std::string_view) override { throw std::logic_error("not listed"); }
   std::unique_ptr<FileWriter> OpenForAppending(std::string_view) override { throw std::logic_error("not listed"); }
   void Delete(std::string_view) override {}
+  bool IsLink(std::string_view) override { return false; }
   std::vector<std::string> ListFiles() override { return names; }
+  std::unique_ptr<DirectoryLock> LockWorkingDirectory() override { throw std::logic_error("not listed"); }
 
   std::vector<std::string> names;
 };

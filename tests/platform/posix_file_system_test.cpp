@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -136,6 +137,60 @@ TEST(PosixFileSystem, AFullDeviceIsDiskFull) {
     FAIL() << "no failure";
   } catch (const Failure& f) {
     EXPECT_EQ(f.number(), 61);
+  }
+}
+
+// A disk that fills up in the middle of a line: write() stores part of the
+// bytes, and the next call fails. What was stored of the failing line is
+// taken back, so the file ends with a whole line, as before that write.
+TEST(PosixFileSystem, AWriteThatFailsPartWayLeavesTheFileAsBeforeIt) {
+  // Each step of a script is one write() call: bytes stored, or -errno.
+  using Script = std::vector<long>;
+  struct Case {
+    const char* what;
+    bool append;  // to a file holding "old\r\n"; else written anew
+    std::vector<std::string> writes;
+    Script script;
+    int number;  // 0: no failure
+    std::string file;
+  } cases[] = {
+      {"append: part of the line, then a full disk", true, {"TEMPERATURE 55 DEG F\r\n"}, {11, -ENOSPC},
+       61, "old\r\n"},
+      {"append: nothing stored", true, {"LINE\r\n"}, {-ENOSPC}, 61, "old\r\n"},
+      {"append: short writes that go through", true, {"LINE\r\n"}, {1, 2, 3}, 0, "old\r\nLINE\r\n"},
+      {"new file: part of the header, then an I/O error", false, {"ONE\r\nTWO\r\nTHREE\r\n"}, {9, -EIO},
+       57, ""},
+      // The first 64 KiB went out whole in a write of their own; only the
+      // line after them is taken back.
+      {"new file: a later flush fails", false, {std::string(65534, 'x') + "\r\n", "NEXT\r\n"},
+       {65536, 2, -ENOSPC}, 61, std::string(65534, 'x') + "\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDirectory dir;
+    WriteFile("OUT.DAT", "old\r\n");
+    std::size_t step = 0;
+    PosixFileSystem files([&](int fd, const char* bytes, std::size_t size) -> ssize_t {
+      const long next = step < c.script.size() ? c.script[step++] : static_cast<long>(size);
+      if (next < 0) {
+        errno = static_cast<int>(-next);
+        return -1;
+      }
+      return ::write(fd, bytes, std::min(size, static_cast<std::size_t>(next)));
+    });
+    int number = 0;
+    try {
+      auto writer = c.append ? files.OpenForAppending("OUT.DAT") : files.OpenForWriting("OUT.DAT");
+      for (const auto& bytes : c.writes) writer->Write(bytes);
+      writer->Close();
+    } catch (const Failure& failure) {
+      number = failure.number();
+    }
+    EXPECT_EQ(number, c.number);
+    EXPECT_EQ(step, c.script.size());
+    const std::string file = ReadFile("OUT.DAT");
+    EXPECT_TRUE(file == c.file) << file.size() << " bytes, ending "
+                                << ::testing::PrintToString(file.substr(file.size() - std::min<std::size_t>(file.size(), 24)));
   }
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
 #include "app/editor_controller.h"
 #include "platform/posix_file_system.h"
 #include "platform/random_source.h"
@@ -256,6 +257,38 @@ TEST(HostileCaptures, IdentifiersThatAreNoFileNamesWriteNothingOutside) {
     if (!c.bad) expected.push_back(c.identifier + "-MET.DAT");
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(inside, expected);
+  }
+}
+
+// The capture's name goes into the header of 1_XAV.DAT. A name may hold
+// any byte but "/" and NUL: a CR or LF of it left a bare line end in the
+// report, and five lines and a heading planted a section that the last
+// pass copied into DCA-MET.DAT (counted among its sections, cutting its
+// real winds aloft off). Its control characters are written as "?"; the
+// name itself still opens the file.
+TEST(HostileCaptures, ACaptureNameWithLineEndsPlantsNoLines) {
+  struct Case {
+    std::string typed;  // the file's name, as given on the command line
+    std::string written;
+  } cases[] = {
+      {"a\nb.log", "A?B.LOG"},
+      {"q\r\n1\r\n2\r\n3\r\n4\r\nWINDS ALOFT\r\nDCA INJECTED LINE",
+       "Q??1??2??3??4??WINDS ALOFT??DCA INJECTED LINE"},
+      {"\x1b[2J\t\x7f.log", "?[2J??.LOG"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.typed));
+    test::ScratchDirectory dir;
+    WriteFile(c.typed, BasicCapture());
+    const char* const argv[] = {"xavcis", c.typed.c_str()};
+    Conversion conversion(CaptureNameFromArguments(2, argv));
+    ASSERT_TRUE(conversion.Load());
+    EXPECT_EQ(conversion.Convert().outcome, Outcome::kCompleted);
+    EXPECT_TRUE(conversion.view.boxes.empty());
+    EXPECT_EQ(ReadFile("1_XAV.DAT"), Replaced(Expected("1_XAV.DAT"), "report for: CAPTURE.LOG\r\n",
+                                              "report for: " + c.written + "\r\n"));
+    EXPECT_EQ(ReadFile("DCA-MET.DAT"), Expected("DCA-MET.DAT"));
+    EXPECT_EQ(ReadFile("MSP-MET.DAT"), Expected("MSP-MET.DAT"));
   }
 }
 

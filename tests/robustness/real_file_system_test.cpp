@@ -1,9 +1,14 @@
 // Failures of the real file system, each at its own phase: the capture gone
-// after load (53), a station file that is a full device (61), and a report
-// that an unprivileged user may neither delete nor rewrite (70).
+// after load (53), a station file that is a full device (61), a disk that
+// fills up in the middle of a line (61), and a report that an unprivileged
+// user may neither delete nor rewrite (70).
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -81,6 +86,132 @@ TEST(RealFileSystemFailures, AStationFileOnAFullDeviceIsDopar61) {
   EXPECT_EQ(ReadFile("MSP-MET.DAT"), "old\r\n");
   EXPECT_TRUE(fs::is_symlink("DCA-MET.DAT"));
   EXPECT_TRUE(fs::is_character_file("/dev/full"));
+}
+
+// Links that the user made in the Skyvane directory are written through,
+// the way the shell's ">" writes through them: the report's as well as a
+// station file's, and the links stay.
+TEST(RealFileSystemFailures, LinksTheUserMadeAreWrittenThrough) {
+  test::ScratchDirectory dir;
+  fs::create_directory("kept");
+  WriteFile("kept/REPORT.TXT", "old report\r\n");
+  fs::create_directory("skyvane");
+  fs::current_path("skyvane");
+  Window window;
+  fs::create_symlink("../kept/REPORT.TXT", "1_XAV.DAT");
+  fs::create_symlink("../kept/DCA.TXT", "DCA-MET.DAT");  // not there yet: made, as ">" makes it
+  ASSERT_TRUE(window.editor.Load());
+  window.editor.ConvertClick();
+  EXPECT_EQ(window.editor.last_conversion()->outcome, Outcome::kCompleted);
+  EXPECT_TRUE(window.view.boxes.empty());
+  EXPECT_TRUE(fs::is_symlink("1_XAV.DAT"));
+  EXPECT_TRUE(fs::is_symlink("DCA-MET.DAT"));
+  EXPECT_EQ(ReadFile("../kept/REPORT.TXT"), ReadFile(kFixture / "expected/1_XAV.DAT"));
+  EXPECT_EQ(ReadFile("../kept/DCA.TXT"), ReadFile(kFixture / "expected/DCA-MET.DAT"));
+  EXPECT_EQ(ReadFile("MSP-MET.DAT"), ReadFile(kFixture / "expected/MSP-MET.DAT"));
+  fs::current_path(dir.path());
+}
+
+// A tmpfs of its own, mounted on a directory of the scratch directory and
+// gone with it: a disk of 64 KiB that the test can fill.
+class SmallDisk {
+ public:
+  SmallDisk() : path_(fs::current_path() / "disk") {
+    fs::create_directory(path_);
+    if (::mount("tmpfs", path_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k") == 0) {
+      mounted_ = true;
+    } else {
+      refusal_ = std::strerror(errno);
+    }
+  }
+  ~SmallDisk() {
+    if (mounted_) ::umount2(path_.c_str(), MNT_DETACH);
+  }
+  bool mounted() const { return mounted_; }
+  const std::string& refusal() const { return refusal_; }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+  bool mounted_ = false;
+  std::string refusal_;
+};
+
+// Lines of a text that ends with CR LF (an empty text has none).
+std::vector<std::string> CrLfLines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < text.size();) {
+    const auto end = text.find("\r\n", at);
+    if (end == std::string::npos) return {"(no CR LF at the end)"};
+    lines.push_back(text.substr(at, end - at));
+    at = end + 2;
+  }
+  return lines;
+}
+
+// The sample session on a disk with one page (4096 bytes) left: tmpfs
+// stores a write page by page, so the report line that crosses into the
+// next page is stored in part before its write fails with ENOSPC.
+TEST(RealFileSystemFailures, AFullDiskLeavesWholeLinesInEveryFile) {
+  test::ScratchDirectory dir;
+  const fs::path sample = test::SourcePath("samples/skyvane");
+  const auto convert = [&](test::RecordingView& view) {
+    PosixFileSystem files;
+    test::FixedClock clock;
+    SeededRandom random;
+    EditorController editor(view, {files, clock, random, {}}, "CAPTURE.LOG");
+    EXPECT_TRUE(editor.Load());
+    editor.ConvertClick();
+    return *editor.last_conversion();
+  };
+  // The report a disk with room enough gets.
+  fs::create_directory("lone");
+  fs::copy(sample / "capture.log", "lone/capture.log");
+  fs::copy(sample / "XAV.CNF", "lone/XAV.CNF");
+  fs::current_path("lone");
+  test::RecordingView lone_view;
+  ASSERT_EQ(convert(lone_view).outcome, Outcome::kCompleted);
+  const std::vector<std::string> lone_report = CrLfLines(ReadFile("1_XAV.DAT"));
+  ASSERT_GT(lone_report.size(), 8u);
+  fs::current_path(dir.path());
+
+  SmallDisk disk;
+  if (!disk.mounted()) {
+    GTEST_SKIP() << "mounting a tmpfs was refused (" << disk.refusal()
+                 << "); this case needs root, as in CI";
+  }
+  fs::current_path(disk.path());
+  fs::copy(sample / "capture.log", "capture.log");
+  fs::copy(sample / "XAV.CNF", "XAV.CNF");
+  const auto space = fs::space(".");
+  ASSERT_GE(space.available, 8192u);
+  WriteFile("FILLER", std::string(space.available - 4096, 'f'));
+  ASSERT_EQ(fs::space(".").available, 4096u);
+
+  test::RecordingView view;
+  const ConversionResult result = convert(view);
+  EXPECT_EQ(result.outcome, Outcome::kFailed);
+  ASSERT_FALSE(view.boxes.empty());
+  EXPECT_EQ(view.boxes.back().text, Dopar(61));
+
+  // The report holds the lone run's lines up to the first that found no
+  // room; after it, only what fitted whole of later decoder blocks (their
+  // empty first lines). Before the fix it ended in half a line.
+  const std::string report = ReadFile("1_XAV.DAT");
+  EXPECT_TRUE(report.ends_with("\r\n")) << ::testing::PrintToString(report.substr(report.size() - 30));
+  const std::vector<std::string> lines = CrLfLines(report);
+  const auto first_difference =
+      std::mismatch(lines.begin(), lines.end(), lone_report.begin(), lone_report.end()).first;
+  EXPECT_GT(first_difference - lines.begin(), 8) << "the header was cut";
+  EXPECT_TRUE(std::all_of(first_difference, lines.end(), [](const std::string& line) { return line.empty(); }));
+  // A station file that found no room for its header is left empty.
+  for (const auto& entry : fs::directory_iterator(".")) {
+    const std::string name = entry.path().filename().string();
+    if (!name.ends_with("-MET.DAT")) continue;
+    const std::string station = ReadFile(name);
+    EXPECT_TRUE(station.empty() || station.ends_with("\r\n")) << name;
+  }
+  fs::current_path(dir.path());
 }
 
 TEST(RealFileSystemFailures, AReadOnlyReportInAReadOnlyDirectoryIsDopar70) {

@@ -34,7 +34,9 @@ class FaultyFileSystem final : public FileSystem {
   std::unique_ptr<FileWriter> OpenForWriting(std::string_view name) override;
   std::unique_ptr<FileWriter> OpenForAppending(std::string_view name) override;
   void Delete(std::string_view name) override;
+  bool IsLink(std::string_view name) override { return real_.IsLink(name); }
   std::vector<std::string> ListFiles() override { return real_.ListFiles(); }
+  std::unique_ptr<DirectoryLock> LockWorkingDirectory() override { return real_.LockWorkingDirectory(); }
 
  private:
   FileSystem& real_;
