@@ -3,9 +3,13 @@
 // print and leave; without a name, or with "?", it explains its usage.
 //
 // Exit status: 0 after Exit, 1 when the window could not load (a missing
-// capture or XAV.CNF), 2 after the usage, 128 + the signal when a signal
-// ended it.
+// capture or XAV.CNF), 2 after the usage, 3 when the terminal cannot show
+// the window, 128 + the signal when a signal ended it.
+#include <unistd.h>
+
 #include <clocale>
+#include <cstdio>
+#include <cstdlib>
 
 #include "app/command_line.h"
 #include "app/editor_controller.h"
@@ -13,6 +17,7 @@
 #include "app/print_command.h"
 #include "platform/clock.h"
 #include "platform/forms/desktop.h"
+#include "platform/forms/terminal_check.h"
 #include "platform/forms/terminal_session.h"
 #include "platform/posix_file_system.h"
 #include "platform/printer/system_printer.h"
@@ -23,6 +28,12 @@ int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
   const std::string capture = CaptureNameFromArguments(argc, argv);
 
+  // Before curses takes the terminal: without one that it can drive, say so
+  // in one line and point to the converter that needs none.
+  if (const auto why = forms::WhyNoWindow(STDIN_FILENO, STDOUT_FILENO, std::getenv("TERM"))) {
+    std::fprintf(stderr, "xavcis: %s; xavcis-convert does the same conversion without a window\n", why->c_str());
+    return 3;
+  }
   forms::TerminalSession terminal;
   forms::Desktop desktop(terminal);
   ApplyEditorAppearance(desktop);  // before anything is drawn

@@ -1,15 +1,19 @@
 #!/bin/bash
-# Starts the window on a scratch copy of the sample Skyvane directory, so the
-# clone stays clean: Alt+C converts, a double-click (or Enter) on a listed
-# file shows it, Alt+X leaves. Without a terminal it runs the batch
-# converter instead.
+# Starts the window on a copy of the sample Skyvane directory, so the clone
+# stays clean: Alt+C converts, a double-click (or Enter) on a listed file
+# shows it, Alt+X leaves. Without a terminal it runs the batch converter
+# instead. The copy is one fixed directory in the build tree, made afresh
+# from the sample at each run and left in place afterwards, so that the
+# files just written can still be looked at.
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 here=$(cd "$(dirname "$0")/.." && pwd)
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/xavcis-demo-XXXXXX")
-cp -r "$here/samples/skyvane/." "$scratch/"
-cd "$scratch"
-echo "Skyvane directory: $scratch"
+skyvane="$build/demo-skyvane"
+rm -rf "$skyvane"
+mkdir -p "$skyvane"
+cp -r "$here/samples/skyvane/." "$skyvane/"
+cd "$skyvane"
+echo "Skyvane directory (made afresh from samples/skyvane at each run): $skyvane"
 status=0
 if [ -t 0 ] && [ -t 1 ]; then
   "$build/app/xavcis" capture.log || status=$?
@@ -18,5 +22,6 @@ else
   "$build/app/xavcis-convert" capture.log || status=$?
   echo "xavcis-convert exit status: $status"
 fi
-ls -l "$scratch"
+echo "The files are still there: $skyvane"
+ls -l "$skyvane"
 exit "$status"

@@ -52,6 +52,7 @@ void Desktop::ClearScreen() {
   Canvas(session_).Fill({palette::kBlack, palette::kWhite});
   session_.Update();
   paint_waiting_ = false;
+  session_.LeaveBlankAtEnd();
 }
 
 void Desktop::Paint() {

@@ -44,7 +44,8 @@ class Desktop {
   // Modal: returns when the box is dismissed, or when input has ended.
   void ShowMessageBox(std::string_view title, std::string_view text);
   const MessageBox* open_box() const { return box_; }
-  // A blank screen, until a window or a box is shown again.
+  // A blank screen, until a window or a box is shown again; a session
+  // that ends after it leaves the terminal blank too.
   void ClearScreen();
 
   void Paint();

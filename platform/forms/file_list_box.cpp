@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/forms/access_key.h"
 #include "platform/forms/dos_file_pattern.h"
 
 namespace xav::forms {
@@ -63,6 +64,17 @@ void FileListBox::Activate() {
   if (on_activate_) on_activate_();
 }
 
+void FileListBox::SelectNextStartingWith(int character) {
+  const std::size_t count = names_.size();
+  // From the name after the selected one, round to the selected one itself.
+  const std::size_t first = selected_ ? *selected_ + 1 : 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t index = (first + i) % count;
+    const std::string& name = names_[index];
+    if (!name.empty() && SameAccessKey(name.front(), static_cast<char>(character))) return Select(index);
+  }
+}
+
 void FileListBox::Draw(const Canvas& canvas, bool focused) const {
   const TextColours colours = this->colours();
   canvas.Fill(colours);
@@ -93,6 +105,7 @@ bool FileListBox::OnKey(const InputEvent& key) {
     case Key::kPageDown: Select(none ? 0 : current + page); return true;
     case Key::kHome: Select(0); return true;
     case Key::kEnd: Select(names_.empty() ? 0 : names_.size() - 1); return true;
+    case Key::kCharacter: SelectNextStartingWith(key.character); return true;
     default: return false;
   }
 }

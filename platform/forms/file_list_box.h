@@ -3,7 +3,10 @@
 // its pattern (DOS patterns separated by ";"), in the file system's order,
 // with one selected name or none. A double-click on a name, or Enter,
 // activates the list; arrows, PgUp/PgDn and Home/End move the selection,
-// the mouse wheel scrolls.
+// the mouse wheel scrolls. A typed character selects the next name that
+// begins with it (letters without regard to case), so pressing it again
+// goes round the names that share it; a list takes its characters, so
+// only Alt+letter reaches the access keys from here.
 #include <functional>
 #include <optional>
 #include <string>
@@ -33,7 +36,6 @@ class FileListBox final : public Control {
   std::size_t top_index() const { return top_; }
 
   bool focusable() const override { return true; }
-  bool plain_letters_are_access_keys() const override { return true; }
   void Draw(const Canvas& canvas, bool focused) const override;
   bool OnKey(const InputEvent& key) override;
   void OnMouse(const MouseEvent& mouse) override;
@@ -42,6 +44,7 @@ class FileListBox final : public Control {
   std::size_t visible_rows() const;
   void ScrollTop(long top);
   void Activate();
+  void SelectNextStartingWith(int character);
 
   FileSystem& files_;
   std::string pattern_;

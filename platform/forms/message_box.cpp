@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/forms/desktop.h"
+#include "platform/forms/word_wrap.h"
 
 namespace xav::forms {
 namespace {
@@ -10,7 +11,9 @@ namespace {
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::string_view kOkCaption = "  OK  ";
 constexpr TextColours kBoxColours{palette::kWhite, palette::kBlack};
-constexpr int kMargin = 2;  // frame and one blank column on either side
+constexpr int kMargin = 2;       // frame and one blank column on either side of the text
+constexpr int kTitleMargin = 1;  // the title keeps one blank cell from either edge
+constexpr std::size_t kWidestText = 1000;
 
 std::vector<std::string> SplitLines(std::string_view text) {
   std::vector<std::string> lines;
@@ -23,44 +26,51 @@ std::vector<std::string> SplitLines(std::string_view text) {
   return lines;
 }
 
+void AppendRows(std::vector<std::string_view>& rows, std::string_view line, int width) {
+  for (const std::string_view row : WrapLine(line, static_cast<std::size_t>(std::max(1, width)))) {
+    rows.push_back(row);
+  }
+}
+
 }  // namespace
 
 MessageBox::MessageBox(std::string_view title, std::string_view text) : title_(title), lines_(SplitLines(text)) {}
 
-// Title bar, a blank row, the lines, a blank row, the button, the frame.
-int MessageBox::rows() const { return static_cast<int>(lines_.size()) + 5; }
-
-int MessageBox::cols() const {
+MessageBox::Layout MessageBox::LayOut(int screen_rows, int screen_cols) const {
   std::size_t widest = std::max(title_.size() + 2, kOkCaption.size() + 2);
   for (const std::string& line : lines_) widest = std::max(widest, line.size());
-  return static_cast<int>(std::min<std::size_t>(widest, 1000)) + 2 * kMargin;
-}
+  const int cols = std::max(1, std::min(static_cast<int>(std::min(widest, kWidestText)) + 2 * kMargin, screen_cols));
 
-Rect MessageBox::Placement(int screen_rows, int screen_cols) const {
-  return {std::max(0, (screen_rows - rows()) / 2), std::max(0, (screen_cols - cols()) / 2), rows(), cols()};
-}
-
-Rect MessageBox::OkButton() const {
-  const auto width = static_cast<int>(kOkCaption.size());
-  return {rows() - 2, (cols() - width) / 2, 1, width};
+  Layout layout;
+  AppendRows(layout.title_rows, title_, cols - 2 * kTitleMargin);
+  for (const std::string& line : lines_) AppendRows(layout.text_rows, line, cols - 2 * kMargin);
+  // The title bar, a blank row, the text, a blank row, the button, the frame.
+  const int rows = static_cast<int>(layout.title_rows.size() + layout.text_rows.size()) + 4;
+  layout.placement = {std::max(0, (screen_rows - rows) / 2), std::max(0, (screen_cols - cols) / 2), rows, cols};
+  const auto ok_width = static_cast<int>(kOkCaption.size());
+  layout.ok = {rows - 2, (cols - ok_width) / 2, 1, ok_width};
+  return layout;
 }
 
 void MessageBox::Draw(const Canvas& screen, const Appearance& appearance) const {
-  const Canvas box = screen.Part(Placement(screen.rows(), screen.cols()));
+  const Layout layout = LayOut(screen.rows(), screen.cols());
+  const Canvas box = screen.Part(layout.placement);
   box.Fill(kBoxColours);
   box.Frame(kBoxColours, FrameStyle::kSingle);
 
   const TextColours title{appearance.title_bar_background, palette::kBrightWhite};
-  const Canvas bar = box.Part({0, 0, 1, box.cols()});
-  bar.Fill(title);
-  const int title_length = std::min(static_cast<int>(title_.size()), box.cols());
-  bar.Text(0, (box.cols() - title_length) / 2, title_, title, title_length);
-
-  for (std::size_t i = 0; i < lines_.size(); ++i) {
-    box.Text(2 + static_cast<int>(i), kMargin, lines_[i], kBoxColours, box.cols() - 2 * kMargin);
+  const auto title_rows = static_cast<int>(layout.title_rows.size());
+  box.Part({0, 0, title_rows, box.cols()}).Fill(title);
+  for (int i = 0; i < title_rows; ++i) {
+    const std::string_view row = layout.title_rows[static_cast<std::size_t>(i)];
+    box.Text(i, (box.cols() - static_cast<int>(row.size())) / 2, row, title);
   }
-  const Rect ok = OkButton();
-  box.Text(ok.row, ok.col, kOkCaption, Reversed(kBoxColours));
+
+  const int first_text_row = title_rows + 1;
+  for (std::size_t i = 0; i < layout.text_rows.size(); ++i) {
+    box.Text(first_text_row + static_cast<int>(i), kMargin, layout.text_rows[i], kBoxColours, box.cols() - 2 * kMargin);
+  }
+  box.Text(layout.ok.row, layout.ok.col, kOkCaption, Reversed(kBoxColours));
 }
 
 bool MessageBox::Dismisses(const InputEvent& event, int screen_rows, int screen_cols) const {
@@ -73,9 +83,8 @@ bool MessageBox::Dismisses(const InputEvent& event, int screen_rows, int screen_
       if (action != MouseAction::kClick && action != MouseAction::kDoubleClick && action != MouseAction::kRelease) {
         return false;
       }
-      const Rect placement = Placement(screen_rows, screen_cols);
-      const Rect ok = OkButton();
-      return ok.Contains(event.mouse.row - placement.row, event.mouse.col - placement.col);
+      const Layout layout = LayOut(screen_rows, screen_cols);
+      return layout.ok.Contains(event.mouse.row - layout.placement.row, event.mouse.col - layout.placement.col);
     }
     default:
       return false;  // Alt+letter and the rest are swallowed here

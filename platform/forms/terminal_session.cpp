@@ -11,6 +11,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 
 #include "platform/forms/colour_pairs.h"
 #include "platform/forms/glyph_table.h"
@@ -22,6 +23,14 @@ namespace {
 // Alt+letter arrives as Escape and the letter; this is how long a lone
 // Escape waits to be told apart from it.
 constexpr int kEscapeDelayMs = 25;
+
+// Home and End as terminals send them, whatever their terminfo entry says:
+// tmux sends ESC [ 1 ~ and ESC [ 4 ~ under every TERM, while xterm's entry
+// expects ESC O H and ESC O F; others use ESC [ H, ESC [ F or ESC [ 7 ~, 8 ~.
+constexpr std::pair<const char*, int> kHomeAndEnd[] = {
+    {"\033[1~", KEY_HOME}, {"\033[H", KEY_HOME}, {"\033OH", KEY_HOME}, {"\033[7~", KEY_HOME},
+    {"\033[4~", KEY_END},  {"\033[F", KEY_END},  {"\033OF", KEY_END},  {"\033[8~", KEY_END},
+};
 
 // xterm's pointer-shape request (OSC 22), with names of the X cursor font.
 constexpr std::string_view kBusyPointer = "\033]22;watch\007";
@@ -40,10 +49,22 @@ bool LocaleIsUtf8() {
   return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
 }
 
+// A capability's bytes, without the delays ("$<50>") that only tputs
+// understands: these bytes are written as they are, in a signal handler too.
 std::string Capability(const char* name) {
   char* value = tigetstr(name);
   if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
-  return value;
+  std::string bytes = value;
+  for (auto at = bytes.find("$<"); at != std::string::npos; at = bytes.find("$<", at)) {
+    const auto end = bytes.find('>', at);
+    if (end == std::string::npos ||
+        bytes.find_first_not_of("0123456789.*/", at + 2) != end) {
+      at += 2;
+      continue;
+    }
+    bytes.erase(at, end + 1 - at);
+  }
+  return bytes;
 }
 
 MouseEvent TranslateMouse(const MEVENT& event) {
@@ -113,6 +134,9 @@ void TerminalSession::Start(const char* term, std::FILE* out, std::FILE* in, boo
   cbreak();  // Ctrl+C still raises SIGINT
   noecho();
   keypad(stdscr, TRUE);
+  for (const auto& [sequence, key] : kHomeAndEnd) {
+    if (key_defined(sequence) == 0) define_key(sequence, key);
+  }
   leaveok(stdscr, TRUE);
   curs_set(0);
   set_escdelay(kEscapeDelayMs);
@@ -123,6 +147,8 @@ void TerminalSession::Start(const char* term, std::FILE* out, std::FILE* in, boo
   glyphs_ = std::make_unique<GlyphTable>(unicode_);
   const char* type = termname();
   pointer_requests_ = type != nullptr && std::string_view(type).starts_with("xterm");
+  clear_sequence_ = Capability("clear");
+  leave_blank_ = Capability("rmcup").empty();
   signals_->SetResetSequence(ResetSequence());
 }
 
@@ -130,6 +156,10 @@ TerminalSession::~TerminalSession() {
   if (pointer_busy_) SetPointerShape(false);
   mousemask(0, nullptr);
   endwin();
+  if (leave_blank_) {
+    std::fwrite(clear_sequence_.data(), 1, clear_sequence_.size(), out_);
+    std::fflush(out_);
+  }
   delscreen(static_cast<SCREEN*>(screen_));
   signals_.reset();
   if (own_files_) {
@@ -153,7 +183,9 @@ std::string TerminalSession::ResetSequence() const {
   if (pointer_requests_) reset += kDefaultPointer;
   reset += Capability("rmkx");
   reset += Capability("cnorm");
-  reset += Capability("rmcup");
+  const std::string normal_screen = Capability("rmcup");
+  // Without an alternate screen, the window would stay on the terminal.
+  reset += normal_screen.empty() ? clear_sequence_ : normal_screen;
   return reset;
 }
 
@@ -207,6 +239,19 @@ InputEvent TerminalSession::WaitForInput() {
   return Translate(key);
 }
 
+// After ESC and introducer ('[' or 'O'), with input not waiting: reads the
+// rest of a control sequence that curses did not recognise, so that its
+// bytes do not arrive as typed characters. False when nothing follows the
+// introducer: then it was Alt with that character.
+bool TerminalSession::SkipUnknownSequence(int introducer) {
+  int key = wgetch(stdscr);
+  if (key == ERR) return false;
+  if (introducer == 'O') return true;  // ESC O and one character
+  // ESC [, parameter and intermediate bytes, one final byte.
+  while (key != ERR && !(key >= 0x40 && key <= 0x7E)) key = wgetch(stdscr);
+  return true;
+}
+
 InputEvent TerminalSession::Translate(int key) {
   InputEvent event;
   event.kind = InputEvent::Kind::kKey;
@@ -215,8 +260,11 @@ InputEvent TerminalSession::Translate(int key) {
       // A key already waiting behind the Escape came with it: Alt.
       nodelay(stdscr, TRUE);
       const int next = wgetch(stdscr);
+      const bool sequence = (next == '[' || next == 'O') && SkipUnknownSequence(next);
       nodelay(stdscr, FALSE);
-      if (next == ERR) {
+      if (sequence) {
+        event.key = Key::kOther;  // a key that curses does not know, as a whole
+      } else if (next == ERR) {
         event.key = Key::kEscape;
       } else {
         event.kind = InputEvent::Kind::kAltKey;

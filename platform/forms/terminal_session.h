@@ -1,7 +1,9 @@
 #pragma once
 // The curses screen on a terminal: modes, colours, mouse, the keys as
 // InputEvents, and the terminal put back as it was when the session ends,
-// by a signal too. One session at a time.
+// by a signal too. One session at a time. A terminal with an alternate
+// screen shows again what it showed before; one without is left blank,
+// rather than with the last screen drawn on it.
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -55,6 +57,10 @@ class TerminalSession {
   void Beep();
   // The mouse pointer's shape, where the terminal takes the xterm request.
   void SetPointerShape(bool busy);
+  // When the session ends, the terminal is left blank instead of showing
+  // what it showed before, as after a program that clears the screen last.
+  void LeaveBlankAtEnd() { leave_blank_ = true; }
+  bool leaves_blank() const { return leave_blank_; }
   // The stop signal that ended input, or 0.
   int stop_signal() const;
   bool input_ended() const { return input_ended_; }
@@ -63,6 +69,7 @@ class TerminalSession {
   void Start(const char* term, std::FILE* out, std::FILE* in, bool real);
   int ReadKey();
   InputEvent Translate(int key);
+  bool SkipUnknownSequence(int introducer);
   std::string ResetSequence() const;
 
   std::FILE* out_ = nullptr;
@@ -73,6 +80,8 @@ class TerminalSession {
   bool pointer_requests_ = false;
   bool pointer_busy_ = false;
   bool input_ended_ = false;
+  bool leave_blank_ = false;
+  std::string clear_sequence_;
   std::unique_ptr<TerminalSignals> signals_;
   std::unique_ptr<ColourPairs> colours_;
   std::unique_ptr<GlyphTable> glyphs_;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/forms/word_wrap.h"
+
 namespace xav::forms {
 namespace {
 
@@ -12,43 +14,35 @@ constexpr long kWheelRows = 3;
 
 TextBox::TextBox(Rect bounds, TextColours colours, std::string_view text)
     : Control(bounds, colours), text_(text) {
-  Reindex();
+  LayOutFrom(0, 0);
 }
 
 int TextBox::visible_rows() const { return std::max(0, bounds().rows - 2); }
 // The right frame column carries the scroll bar.
 int TextBox::text_width() const { return std::max(1, bounds().cols - 2); }
 
-std::size_t TextBox::LineEnd(std::size_t line) const {
-  return line + 1 < line_starts_.size() ? line_starts_[line + 1] - kLineEnd.size() : text_.size();
-}
+long TextBox::total_rows() const { return static_cast<long>(rows_.size()); }
 
-long TextBox::RowsOfLine(std::size_t line) const { return RowsOfLength(LineEnd(line) - line_starts_[line]); }
-
-long TextBox::RowsOfLength(std::size_t length) const {
-  const long width = text_width();
-  return std::max(1L, (static_cast<long>(length) + width - 1) / width);
-}
-
-long TextBox::total_rows() const { return row_starts_.back() + RowsOfLine(line_starts_.size() - 1); }
-
-void TextBox::IndexFrom(std::size_t first_line, std::size_t scan_from) {
-  line_starts_.resize(first_line + 1);
-  row_starts_.resize(first_line + 1);
-  std::size_t position = std::max(scan_from, line_starts_.back());
+void TextBox::LayOutFrom(std::size_t line_begin, std::size_t first_row) {
+  rows_.resize(first_row);
+  const auto width = static_cast<std::size_t>(text_width());
+  const std::string_view text = text_;
   while (true) {
-    const std::size_t end = text_.find(kLineEnd, position);
-    if (end == std::string::npos) break;
-    row_starts_.push_back(row_starts_.back() + RowsOfLength(end - line_starts_.back()));
-    line_starts_.push_back(end + kLineEnd.size());
-    position = line_starts_.back();
+    const std::size_t line_end = text.find(kLineEnd, line_begin);
+    const std::size_t end = line_end == std::string_view::npos ? text.size() : line_end;
+    if (line_end == std::string_view::npos) {
+      last_line_begin_ = line_begin;
+      last_line_row_ = rows_.size();
+    }
+    std::size_t at = line_begin;
+    do {
+      const RowBreak row = FirstRowOf(text.substr(at, end - at), width);
+      rows_.push_back({at, at + row.shown});
+      at += row.next;
+    } while (at < end);
+    if (line_end == std::string_view::npos) return;
+    line_begin = line_end + kLineEnd.size();
   }
-}
-
-void TextBox::Reindex() {
-  line_starts_.assign(1, 0);
-  row_starts_.assign(1, 0);
-  IndexFrom(0, 0);
 }
 
 void TextBox::ShowCaret() {
@@ -61,17 +55,17 @@ void TextBox::ShowCaret() {
 
 void TextBox::Clear() {
   text_.clear();
-  Reindex();
+  LayOutFrom(0, 0);
   top_row_ = 0;
   Changed(Urgency::kSoon);
 }
 
 void TextBox::Append(std::string_view text) {
   if (text.empty()) return;
-  const std::size_t old_size = text_.size();
   text_.append(text);
-  // A CR at the old end may pair with an LF at the start of the new text.
-  IndexFrom(line_starts_.size() - 1, old_size > 0 ? old_size - 1 : 0);
+  // The last line may go on, or end (a CR at its end may pair with an LF
+  // at the start of the new text).
+  LayOutFrom(last_line_begin_, last_line_row_);
   ShowCaret();
   Changed(Urgency::kSoon);
 }
@@ -79,7 +73,7 @@ void TextBox::Append(std::string_view text) {
 void TextBox::KeepTail(std::size_t count) {
   if (text_.size() <= count) return;
   text_.erase(0, text_.size() - count);
-  Reindex();
+  LayOutFrom(0, 0);
   top_row_ = 0;
   ShowCaret();
   Changed(Urgency::kSoon);
@@ -103,12 +97,10 @@ void TextBox::Draw(const Canvas& canvas, bool focused) const {
   for (int r = 0; r < visible_rows(); ++r) {
     const long row = top_row_ + r;
     if (row >= total) break;
-    const auto after = std::upper_bound(row_starts_.begin(), row_starts_.end(), row);
-    const auto line = static_cast<std::size_t>(after - row_starts_.begin() - 1);
-    const std::size_t start =
-        line_starts_[line] + static_cast<std::size_t>(row - row_starts_[line]) * static_cast<std::size_t>(width);
-    const std::size_t end = std::min(LineEnd(line), start + static_cast<std::size_t>(width));
-    if (start < end) inside.Text(r, 0, std::string_view(text_).substr(start, end - start), colours);
+    const Row& shown = rows_[static_cast<std::size_t>(row)];
+    if (shown.begin < shown.end) {
+      inside.Text(r, 0, std::string_view(text_).substr(shown.begin, shown.end - shown.begin), colours);
+    }
   }
   canvas.ScrollThumb(canvas.cols() - 1, 1, canvas.rows() - 2, top_row_, visible_rows(), total, colours);
 }

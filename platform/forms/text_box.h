@@ -1,12 +1,14 @@
 #pragma once
 // A framed, read-only, multi-line text box with a vertical scroll bar.
 // The text is 8-bit bytes; lines end with CR LF, and a line wider than the
-// box is carried on to the next row. The caret stays at the end of the
-// text: after each change the view follows it. The user scrolls with the
-// arrows, PgUp/PgDn, Home/End and the mouse wheel.
+// box is wrapped: it breaks after the last word that fits, inside a word
+// only when the word alone is wider than the box. The caret stays at the
+// end of the text: after each change the view follows it. The user scrolls
+// with the arrows, PgUp/PgDn, Home/End and the mouse wheel.
 //
-// Appending is cheap at any size: the line and row starts are kept as the
-// text grows, so that drawing looks up only the rows in view.
+// Appending is cheap at any size: the rows are laid out as the text grows
+// (only the last line, which has no line end yet, is laid out again), so
+// that drawing looks up only the rows in view.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,17 +41,20 @@ class TextBox final : public Control {
   void OnMouse(const MouseEvent& mouse) override;
 
  private:
-  long RowsOfLine(std::size_t line) const;
-  long RowsOfLength(std::size_t length) const;
-  std::size_t LineEnd(std::size_t line) const;
-  // Line and row starts from line first on (the ones before stay).
-  void IndexFrom(std::size_t first_line, std::size_t scan_from);
-  void Reindex();
+  // The bytes a row shows.
+  struct Row {
+    std::size_t begin;
+    std::size_t end;
+  };
+  // Lays out the rows again from the line that begins at line_begin, whose
+  // first row is first_row (the rows before stay).
+  void LayOutFrom(std::size_t line_begin, std::size_t first_row);
   void ShowCaret();
 
   std::string text_;
-  std::vector<std::size_t> line_starts_;  // byte offset of each line
-  std::vector<long> row_starts_;          // first row of each line
+  std::vector<Row> rows_;
+  std::size_t last_line_begin_ = 0;  // the line that has no line end yet
+  std::size_t last_line_row_ = 0;    // and its first row
   long top_row_ = 0;
 };
 

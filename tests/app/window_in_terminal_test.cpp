@@ -119,8 +119,13 @@ TEST(WindowInTerminal, StartUpBoxesEndTheProgram) {
       {"missing.log", true, true, "FILE NOT FOUND", "OOPS! Couldn't find MISSING.LOG capture file.", 1},
       {"capture.log", true, false, "CONFIG FILE NOT FOUND- Fatal Error",
        "Couldn't find XAV.CNF - Must be in Skyvane directory.", 1},
+      // Wider than the screen: the box takes the full width, its right
+      // border drawn, and the line goes on in the next row.
+      {"/home/pilot/skyvane/captures/session-2026-12-22.log", true, true, "FILE NOT FOUND",
+       "SESSION-2026-12-22.LOG      │\n│ capture file.", 1},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments);
     SkyvaneDirectory dir;
     if (!c.with_configuration) fs::remove("XAV.CNF");
     test::TmuxSession tmux(dir.path(), Xavcis(c.arguments));
@@ -134,6 +139,90 @@ TEST(WindowInTerminal, StartUpBoxesEndTheProgram) {
     EXPECT_EQ(tmux.ExitStatus(), c.exit_status) << c.title;
     EXPECT_FALSE(fs::exists("1_XAV.DAT"));
   }
+}
+
+// What the terminal shows once the program has ended, read while the shell
+// waits for a line after it: a pane that has died may have scrolled.
+std::string AfterTheProgram(const std::string& command) {
+  return command + "; status=$?; read line; (exit $status)";
+}
+
+TEST(WindowInTerminal, TheUsageEndsOnAClearedScreen) {
+  SkyvaneDirectory dir;
+  // Something on the screen before the program starts, which it must not bring back.
+  test::TmuxSession tmux(dir.path(), "echo WRITTEN BEFORE; read line; " + AfterTheProgram(Xavcis("")));
+  ASSERT_TRUE(tmux.WaitFor("WRITTEN BEFORE")) << tmux.Screen();
+  tmux.SendKeys("Enter");
+  ASSERT_TRUE(tmux.WaitFor("Skyvane MET Converter - USAGE")) << tmux.Screen();
+  tmux.SendKeys("Enter");
+  ASSERT_TRUE(tmux.WaitForGone("USAGE")) << tmux.Screen();
+  EXPECT_EQ(tmux.Screen().find("WRITTEN BEFORE"), std::string::npos) << tmux.Screen();
+  tmux.SendKeys("Enter");
+  ASSERT_TRUE(tmux.WaitForExit()) << tmux.Screen();
+  EXPECT_EQ(tmux.ExitStatus(), 2);
+}
+
+TEST(WindowInTerminal, ATerminalWithoutAnAlternateScreenIsLeftBlank) {
+  SkyvaneDirectory dir;
+  test::TmuxSession tmux(dir.path(), AfterTheProgram(Xavcis("capture.log")), 80, 25, "vt100");
+  ASSERT_TRUE(tmux.WaitFor(kCaption)) << tmux.Screen();
+  tmux.SendKeys("M-x");
+  ASSERT_TRUE(tmux.WaitForGone(kCaption)) << tmux.Screen();
+  EXPECT_EQ(tmux.Screen().find("CAPTURE"), std::string::npos) << tmux.Screen();
+  tmux.SendKeys("Enter");
+  ASSERT_TRUE(tmux.WaitForExit()) << tmux.Screen();
+  EXPECT_EQ(tmux.ExitStatus(), 0);
+}
+
+TEST(WindowInTerminal, HomeAndEndOnTheFileListUnderAnXtermType) {
+  SkyvaneDirectory dir;
+  test::WriteFile("A.DAT", "FIRST OF THE LIST\r\n");
+  // tmux sends Home and End as ESC [ 1 ~ and ESC [ 4 ~, which the xterm
+  // entry does not list.
+  test::TmuxSession tmux(dir.path(), Xavcis("capture.log"), 80, 25, "xterm-256color");
+  ASSERT_TRUE(tmux.WaitFor(kCaption)) << tmux.Screen();
+  for (const char* key : {"Tab", "Tab", "Tab", "End", "Enter"}) tmux.SendKeys(key);
+  // Label1, right of Text1's frame, names the file shown.
+  ASSERT_TRUE(tmux.WaitFor("┐ capture.log ")) << tmux.Screen();
+  for (const char* key : {"Home", "Enter"}) tmux.SendKeys(key);
+  ASSERT_TRUE(tmux.WaitFor("┐ A.DAT ")) << tmux.Screen();
+  EXPECT_TRUE(tmux.WaitFor("FIRST OF THE LIST")) << tmux.Screen();
+  tmux.SendKeys("M-x");
+  ASSERT_TRUE(tmux.WaitForExit()) << tmux.Screen();
+  EXPECT_EQ(tmux.ExitStatus(), 0);
+}
+
+TEST(WindowInTerminal, TerminalsItCannotDriveGetOneLineAndStatus3) {
+  const std::string advice = "; xavcis-convert does the same conversion without a window\n";
+  SkyvaneDirectory dir;
+  // No terminal at all: standard input from /dev/null, output to a pipe.
+  for (const std::string arguments : {"capture.log", ""}) {
+    const test::ProgramRun run = test::RunProgram("TERM=xterm-256color " + Xavcis(arguments));
+    EXPECT_EQ(run.exit_status, 3) << arguments;
+    EXPECT_EQ(run.out, "") << arguments;
+    EXPECT_EQ(run.err, "xavcis: standard input is not a terminal (TERM=xterm-256color)" + advice) << arguments;
+  }
+  // In a terminal, but one it cannot use, or with the output going to a file.
+  struct Case {
+    std::string term;
+    std::string redirect;
+    std::string reason;
+  } cases[] = {
+      {"unknownterm", "", "xavcis: terminfo has no usable entry for TERM=unknownterm"},
+      {"dumb", "", "xavcis: TERM=dumb has no cursor addressing"},
+      {"tmux-256color", " > screen.txt", "xavcis: standard output is not a terminal (TERM=tmux-256color)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.term);
+    test::TmuxSession tmux(dir.path(), Xavcis("capture.log") + " 2> message.txt" + c.redirect, 80, 25, c.term);
+    ASSERT_TRUE(tmux.WaitForExit()) << tmux.Screen();
+    EXPECT_EQ(tmux.ExitStatus(), 3);
+    EXPECT_EQ(ReadFile("message.txt"), c.reason + advice);
+    if (!c.redirect.empty()) {
+      EXPECT_EQ(ReadFile("screen.txt"), "");  // not one escape code
+    }
+  }
+  EXPECT_FALSE(fs::exists("1_XAV.DAT"));
 }
 
 }  // namespace

@@ -58,6 +58,22 @@ TEST(FileListBox, KeysMoveTheSelectionAndKeepItInView) {
   EXPECT_FALSE(list.OnKey(KeyEvent(Key::kLeft)));
 }
 
+TEST(FileListBox, ATypedCharacterSelectsTheNextNameStartingWithItGoingRound) {
+  ListedFiles files({"1_XAV.DAT", "ABC-MET.DAT", "ATL-MET.DAT", "CAPTURE.LOG", "cle-met.dat"});
+  FileListBox list(kBounds, {1, 15}, files);
+  struct Step {
+    char typed;
+    std::size_t selected;
+  };
+  for (const Step& step : {Step{'a', 1}, Step{'a', 2}, Step{'a', 1}, Step{'C', 3}, Step{'c', 4}, Step{'c', 3},
+                           Step{'z', 3}, Step{'1', 0}, Step{'1', 0}}) {
+    InputEvent event = KeyEvent(Key::kCharacter);
+    event.character = step.typed;
+    EXPECT_TRUE(list.OnKey(event)) << step.typed;  // taken even without a match
+    EXPECT_EQ(list.selected_index(), step.selected) << step.typed;
+  }
+}
+
 TEST(FileListBox, DoubleClickAndEnterActivateAClickOnlySelects) {
   ListedFiles files({"A.DAT", "B.DAT", "C.DAT"});
   FileListBox list(kBounds, {1, 15}, files);

@@ -159,6 +159,34 @@ TEST(MainWindow, EventsGoToTheirHandlersAndUnloadEndsTheLoop) {
   EXPECT_EQ(selected, (std::vector<std::string>{"1_XAV.DAT", "ABC-MET.DAT"}));
 }
 
+TEST(MainWindow, PlainLettersOnTheFileListSelectNamesAndRunNoCommand) {
+  Editor editor;
+  editor.events.load = [&] {
+    editor.window.SetFileListPattern("*.DAT;CAPTURE.LOG");
+    return true;
+  };
+  test::VirtualScreen& s = editor.screen;
+  s.Script({
+      [&] { s.PushKeys({'\t', '\t', '\t'}); },  // Text1, Convert, Exit, File1
+      [] {},
+      [] {},
+      [&] {
+        ASSERT_EQ(editor.window.editor().focused(), &editor.window.file1());
+        s.PushKeys({'c', 'x', 'p'});  // the access keys of Convert, Exit and Print
+      },
+      [] {},
+      [] {},
+      [&] {
+        EXPECT_EQ(editor.window.SelectedFileName(), "CAPTURE.LOG");
+        EXPECT_EQ(s.Text(11, 63, 11), "CAPTURE.LOG");
+        EXPECT_EQ(s.Colours(11, 63), (TextColours{15, 1}));  // drawn as selected
+        s.PushAlt('x');  // Alt+letter still works from the list
+      },
+  });
+  editor.window.Run(editor.events);
+  EXPECT_EQ(editor.events.calls, (std::vector<std::string>{"Load", "Exit"}));
+}
+
 TEST(MainWindow, ALoadThatFailsShowsItsBoxOnTheDesktopAndNeverTheWindow) {
   Editor editor;
   editor.events.load = [&] {

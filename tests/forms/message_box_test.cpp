@@ -39,6 +39,47 @@ TEST(MessageBox, ShowsTitleLinesAndOkOnTheDesktop) {
   EXPECT_EQ(screen.Glyph(12, 40), U'▒');  // gone from the screen
 }
 
+TEST(MessageBox, ALineWiderThanTheScreenWrapsInABoxOfTheFullWidth) {
+  test::VirtualScreen screen;
+  bool checked = false;
+  screen.Script({[&] {
+    // 71 + " capture file." is wider than the 76 columns inside: the line
+    // breaks before "capture"; 10 rows in all, from row 7.
+    EXPECT_EQ(screen.Find("FILE NOT FOUND"), std::make_pair(7, 33));
+    EXPECT_EQ(screen.Text(9, 0, 80),
+              "│ OOPS! Couldn't find /HOME/PILOT/SKYVANE/CAPTURES/SESSION-2026-12-22.LOG      │");
+    EXPECT_EQ(screen.Text(10, 0, 17), "│ capture file.  ");
+    EXPECT_EQ(screen.Text(12, 2, 51), "Be sure the capture file is in the proper directory");
+    EXPECT_EQ(screen.Glyph(10, 79), U'│');
+    EXPECT_EQ(screen.Text(15, 37, 6), "  OK  ");
+    EXPECT_EQ(screen.Glyph(16, 0), U'└');
+    EXPECT_EQ(screen.Glyph(16, 79), U'┘');
+    checked = true;
+    screen.PushKeys({'\n'});
+  }});
+  screen.desktop().ShowMessageBox("FILE NOT FOUND",
+                                  "OOPS! Couldn't find /HOME/PILOT/SKYVANE/CAPTURES/SESSION-2026-12-22.LOG capture "
+                                  "file.\r\n\r\nBe sure the capture file is in the proper directory\r\nand that you "
+                                  "have spelled the name correctly.\r\n");
+  EXPECT_TRUE(checked);
+}
+
+TEST(MessageBox, OnANarrowScreenTheTitleWrapsAndALongWordBreaksInside) {
+  test::VirtualScreen screen(25, 30);
+  const MessageBox box("Skyvane MET Converter - USAGE",
+                       "Couldn't find /HOME/PILOT/SKYVANE/CAPTURES/SESSION-2026-12-22.LOG\r\n");
+  const MessageBox::Layout layout = box.LayOut(25, 30);
+  EXPECT_EQ(layout.placement, (Rect{8, 0, 9, 30}));
+  EXPECT_EQ(layout.ok, (Rect{7, 12, 1, 6}));
+  box.Draw(Canvas(screen.session()), screen.desktop().appearance());
+  EXPECT_EQ(screen.Text(8, 3, 23), "Skyvane MET Converter -");
+  EXPECT_EQ(screen.Text(9, 12, 5), "USAGE");
+  EXPECT_EQ(screen.Text(11, 0, 30), "│ Couldn't find              │");
+  EXPECT_EQ(screen.Text(12, 0, 30), "│ /HOME/PILOT/SKYVANE/CAPTUR │");
+  EXPECT_EQ(screen.Text(13, 0, 30), "│ ES/SESSION-2026-12-22.LOG  │");
+  EXPECT_EQ(screen.Text(15, 12, 6), "  OK  ");
+}
+
 struct Dismissal {
   const char* what;
   std::vector<int> keys;
@@ -78,9 +119,9 @@ TEST(MessageBox, SwallowsEveryOtherKeyAltLettersIncluded) {
 
 TEST(MessageBox, AClickOnOkClosesItAClickBesideItDoesNot) {
   test::VirtualScreen screen;
-  const MessageBox layout("T", "text\r\n");
-  const Rect box = layout.Placement(25, 80);
-  const Rect ok = layout.OkButton();
+  const MessageBox::Layout layout = MessageBox("T", "text\r\n").LayOut(25, 80);
+  const Rect box = layout.placement;
+  const Rect ok = layout.ok;
   screen.Script({
       [&] { screen.PushMouse(box.row + 2, box.col + 2, test::MouseClick()); },
       [&] { screen.PushMouse(box.row + ok.row, box.col + ok.col + ok.cols, test::MouseClick()); },

@@ -44,8 +44,22 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyCase{"ByteAbove127", {0xB1}, Kind::kKey, Key::kCharacter, 0xB1},
                     KeyCase{"Return", {'\r'}, Kind::kKey, Key::kEnter, 0},
                     KeyCase{"ShiftTab", {test::KeyBackTab()}, Kind::kKey, Key::kBackTab, 0},
-                    KeyCase{"Resize", {test::KeyResize()}, Kind::kResize, Key::kOther, 0}),
+                    KeyCase{"Resize", {test::KeyResize()}, Kind::kResize, Key::kOther, 0},
+                    KeyCase{"AltBracketAlone", {27, '['}, Kind::kAltKey, Key::kCharacter, '['}),
     [](const auto& info) { return std::string(info.param.what); });
+
+// Keys pushed back are not matched against the terminal's key sequences:
+// Home and End as terminals send them are tried in tmux.
+TEST(TerminalSession, AnUnknownKeySequenceIsOneKeyNotTypedCharacters) {
+  test::VirtualScreen screen;
+  screen.PushKeys({27, '[', '5', '7', ';', '2', '~', 'x', 27, 'O', 'X', 'y'});
+  for (const int expected : {-1, int{'x'}, -1, int{'y'}}) {
+    const InputEvent event = screen.session().WaitForInput();
+    EXPECT_EQ(event.kind, InputEvent::Kind::kKey);
+    EXPECT_EQ(event.key, expected < 0 ? Key::kOther : Key::kCharacter);
+    EXPECT_EQ(event.character, expected < 0 ? 0 : expected);
+  }
+}
 
 TEST(TerminalSession, AStopSignalWhileWaitingEndsInput) {
   test::VirtualScreen screen;
@@ -87,6 +101,48 @@ TEST(TerminalSessionDeathTest, AStopSignalDuringWorkRestoresTheTerminalAndEndsTh
     EXPECT_NE(reset.find("\x1b[?25h"), std::string::npos) << "cursor shown";
     EXPECT_NE(reset.find("\x1b[?1049l"), std::string::npos) << "normal screen back";
   }
+}
+
+TEST(TerminalSession, WhatTheTerminalShowsAfterwards) {
+  struct Case {
+    const char* term;
+    bool cleared_last;  // the program cleared the screen before it ended
+    std::string ending;
+  } cases[] = {
+      // The screen from before, again (the normal screen, then keypad mode off).
+      {"xterm-256color", false, "\x1b[?1049l\x1b[23;0;0t\r\x1b[?1l\x1b>"},
+      {"xterm-256color", true, "\x1b[?1049l\x1b[23;0;0t\r\x1b[?1l\x1b>\x1b[H\x1b[2J"},  // and then blank
+      {"vt100", false, "\x1b[H\x1b[J"},  // no alternate screen: blank, not the window
+  };
+  for (const Case& c : cases) {
+    const std::filesystem::path output = OutputFile("xav-ending");
+    {
+      test::VirtualScreen screen(25, 80, {.term = c.term, .output = output.string()});
+      Canvas(screen.session()).Fill({1, 15}, 177);
+      screen.session().Update();
+      if (c.cleared_last) screen.desktop().ClearScreen();
+    }
+    const std::string written = ReadAll(output);
+    std::filesystem::remove(output);
+    EXPECT_TRUE(written.ends_with(c.ending)) << c.term << " " << c.cleared_last;
+    EXPECT_EQ(written.find("$<"), std::string::npos) << "a delay written as text, " << c.term;
+  }
+}
+
+TEST(TerminalSessionDeathTest, AStopSignalLeavesATerminalWithoutAnAlternateScreenBlank) {
+  const std::filesystem::path output = OutputFile("xav-stop-vt100");
+  EXPECT_EXIT(
+      {
+        test::VirtualScreen screen(25, 80, {.term = "vt100", .output = output.string()});
+        Canvas(screen.session()).Fill({1, 15}, 177);
+        screen.session().Update();
+        std::raise(SIGTERM);
+      },
+      testing::KilledBySignal(SIGTERM), "");
+  const std::string written = ReadAll(output);
+  std::filesystem::remove(output);
+  EXPECT_TRUE(written.ends_with("\x1b[H\x1b[J"));
+  EXPECT_EQ(written.find("$<"), std::string::npos);
 }
 
 TEST(TerminalSession, TheBusyPointerIsAskedOfXtermsOnly) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "tests/forms/virtual_screen.h"
 
@@ -67,6 +69,72 @@ TEST(TextBox, ALongLineGoesOnInTheNextRow) {
   EXPECT_EQ(Shown(screen, box, 2), "KLM       ");
   box.ScrollTo(1);
   EXPECT_EQ(Shown(screen, box, 2), "next      ");
+}
+
+// The rows of the text from the top, as drawn, without their trailing blanks.
+std::vector<std::string> RowsFromTop(test::VirtualScreen& screen, TextBox& box) {
+  box.ScrollTo(0);
+  std::vector<std::string> rows;
+  for (long row = 0; row < std::min<long>(box.total_rows(), box.visible_rows()); ++row) {
+    std::string shown = Shown(screen, box, static_cast<int>(row));
+    shown.erase(shown.find_last_not_of(' ') + 1);
+    rows.push_back(shown);
+  }
+  return rows;
+}
+
+struct WrapCase {
+  const char* what;
+  std::string line;
+  std::vector<std::string> rows;
+  friend void PrintTo(const WrapCase& c, std::ostream* out) { *out << c.what; }
+};
+
+class TextBoxWrap : public testing::TestWithParam<WrapCase> {};
+
+// The window's text box: 60 columns, 58 inside the frame.
+TEST_P(TextBoxWrap, BreaksAfterTheLastWordThatFits) {
+  test::VirtualScreen screen;
+  TextBox box({0, 0, 17, 60}, {15, 0});
+  box.Clear();
+  box.Append(GetParam().line + "\r\n");
+  std::vector<std::string> expected = GetParam().rows;
+  expected.push_back("");  // the caret's empty line
+  EXPECT_EQ(RowsFromTop(screen, box), expected);
+}
+
+const std::string k50 = "SA FOR THE FOLLOWING STATIONS WAS REQUESTED AT 14:";  // 50 wide
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, TextBoxWrap,
+    testing::Values(
+        WrapCase{"ShortLineAsItIs", "KDCA 221435Z 28012KT", {"KDCA 221435Z 28012KT"}},
+        WrapCase{"WordAcrossTheEdgeMovesDown", k50 + "35 DCA,BOS,MSP,ORD,ATL", {k50 + "35", "DCA,BOS,MSP,ORD,ATL"}},
+        WrapCase{"CloudGroupStaysWhole", k50 + " TSB10 OVHD", {k50 + " TSB10", "OVHD"}},
+        WrapCase{"WordEndingAtTheEdge", k50 + "35 ABCDE SKC", {k50 + "35 ABCDE", "SKC"}},
+        WrapCase{"SpacesAtTheBreakShowNowhere", k50 + "35 ABCDE     SKC", {k50 + "35 ABCDE", "SKC"}},
+        WrapCase{"HyphenRuleBreaksAtTheEdge", std::string(59, '-'), {std::string(58, '-'), "-"}},
+        WrapCase{"LongWordAfterAShortOne", "AB " + std::string(70, 'X'),
+                 {"AB", std::string(58, 'X'), std::string(12, 'X')}},
+        WrapCase{"LeadingSpacesAreNoBreak", "    " + std::string(60, 'X'),
+                 {"    " + std::string(54, 'X'), std::string(6, 'X')}}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST(TextBox, TextAppendedInPiecesIsLaidOutAsIfWhole) {
+  test::VirtualScreen screen;
+  const std::string text = "ONE TWO THREE FOUR FIVE SIX\rSEVEN\r\nEIGHT NINE TEN ELEVEN TWELVE\r\n\r\nX";
+  TextBox whole = SmallBox();
+  whole.Clear();
+  whole.Append(text);
+  TextBox pieces = SmallBox();
+  pieces.Clear();
+  for (const char c : text) pieces.Append(std::string(1, c));
+  EXPECT_EQ(pieces.total_rows(), whole.total_rows());
+  for (long top = 0; top < whole.total_rows(); ++top) {
+    whole.ScrollTo(top);
+    pieces.ScrollTo(top);
+    EXPECT_EQ(Shown(screen, pieces, 0), Shown(screen, whole, 0)) << "row " << top;
+  }
 }
 
 TEST(TextBox, KeepTailCutsToTheLastBytesAndShowsTheEnd) {

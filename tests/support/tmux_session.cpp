@@ -66,6 +66,15 @@ bool TmuxSession::WaitFor(const std::string& text, int timeout_ms) {
   return false;
 }
 
+bool TmuxSession::WaitForGone(const std::string& text, int timeout_ms) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (Screen().find(text) == std::string::npos) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
 bool TmuxSession::Running() { return !DeadStatus(); }
 
 // The shell around the program writes its exit status to a file: tmux

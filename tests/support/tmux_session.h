@@ -23,6 +23,8 @@ class TmuxSession {
   // Waits (polling, at most timeout_ms: a deadline for a busy machine, not a
   // measure) until the screen holds text.
   bool WaitFor(const std::string& text, int timeout_ms = 30000);
+  // Waits in the same way until the screen no longer holds text.
+  bool WaitForGone(const std::string& text, int timeout_ms = 30000);
   // Waits until the program in the pane has ended.
   bool WaitForExit(int timeout_ms = 30000);
   bool Running();
