@@ -78,8 +78,13 @@ ForecastReading ReadForecast(std::string_view text) {
   const auto tokens = SplitWords(text);
   std::size_t i = 0;
   while (i < tokens.size() && (tokens[i] == "TAF" || tokens[i] == "AMD" || tokens[i] == "COR")) ++i;
-  if (i >= tokens.size() || !IsStation(tokens[i])) {
+  if (i >= tokens.size()) {
     reading.why = "no station identifier";
+    return reading;
+  }
+  if (!IsStation(tokens[i])) {
+    reading.station = std::string(tokens[i]);
+    reading.why = "\"" + reading.station + "\" is no four-letter station identifier";
     return reading;
   }
   Forecast forecast;
@@ -137,6 +142,10 @@ ForecastReading ReadForecast(std::string_view text) {
     if (IsFrom(token)) {
       period.change = ForecastPeriod::Change::kFrom;
       period.start_hour = DigitsValue(token.substr(token.size() == 8 ? 4 : 2, 2));
+      if (period.start_hour > 24 || DigitsValue(token.substr(token.size() - 2)) > 59) {
+        reading.why = "impossible change time " + std::string(token);
+        return reading;
+      }
     } else if (token == "BECMG") {
       period.change = ForecastPeriod::Change::kBecoming;
       if (i + 1 < tokens.size() && IsPeriodTimes(tokens[i + 1])) {

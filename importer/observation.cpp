@@ -148,8 +148,13 @@ ObservationReading ReadObservation(std::string_view text, bool special) {
     ++i;
   }
   while (i < tokens.size() && (tokens[i] == "COR" || tokens[i] == "AMD")) ++i;
-  if (i >= tokens.size() || !IsStation(tokens[i])) {
+  if (i >= tokens.size()) {
     reading.why = "no station identifier";
+    return reading;
+  }
+  if (!IsStation(tokens[i])) {
+    reading.station = std::string(tokens[i]);
+    reading.why = "\"" + reading.station + "\" is no four-letter station identifier";
     return reading;
   }
   Observation observation;

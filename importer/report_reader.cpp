@@ -83,9 +83,21 @@ bool IsWindsRow(std::string_view line) {
 }
 
 // Station, optional AMD or COR, then a time, a valid period or NIL.
+// A word of three to five letters and digits stands for the station, so
+// that a slip such as a three-letter station is reported, not passed over.
+bool IsStationLike(std::string_view word) {
+  // The change groups of a forecast continue it.
+  if (word == "TEMPO" || word == "BECMG" || word == "INTER") return false;
+  if (word.size() < 3 || word.size() > 5 || word[0] < 'A' || word[0] > 'Z') return false;
+  for (const char c : word) {
+    if (!IsUpperOrDigit(c)) return false;
+  }
+  return true;
+}
+
 std::optional<std::size_t> ReportStartAt(const std::vector<std::string_view>& words,
                                          std::size_t at) {
-  if (at >= words.size() || !IsStationWord(words[at])) return std::nullopt;
+  if (at >= words.size() || !IsStationLike(words[at])) return std::nullopt;
   std::size_t next = at + 1;
   while (next < words.size() && (words[next] == "AMD" || words[next] == "COR")) ++next;
   if (next >= words.size()) return std::nullopt;
