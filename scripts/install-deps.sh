@@ -16,14 +16,16 @@ run_packages=(
 
 # The tests add: GoogleTest and Google Benchmark, tmux for the window, a
 # private CUPS scheduler, a frozen clock, the sanitizers' and fuzzers'
-# compiler, valgrind, and hyperfine for the benchmark scripts; node and the
-# npm package of the importer's differential test come after them.
+# compiler, valgrind, hyperfine for the benchmark scripts, groff for the
+# manual pages; node and the npm package of the importer's differential
+# test come after them.
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   tmux
   cups-daemon cups-client
   faketime
   clang libclang-rt-14-dev valgrind hyperfine
+  groff-base
 )
 
 packages=("${run_packages[@]}")
