@@ -206,17 +206,13 @@ ObservationReading ReadObservation(std::string_view text, bool special) {
     if (observation.visibility.missing) {
       std::size_t j = i;
       if (TakeVisibility(tokens, j, observation.visibility)) {
-        if (token == "CAVOK") {
-          observation.sky_reported = true;
-          observation.sky.push_back(SkyGroup{SkyGroup::Kind::kClear, "", std::nullopt});
-        }
+        if (token == "CAVOK") observation.sky.push_back(SkyGroup{SkyGroup::Kind::kClear, "", std::nullopt});
         i = j - 1;
         continue;
       }
     }
     if (auto sky = ParseSky(token)) {
       observation.sky.push_back(*sky);
-      observation.sky_reported = true;
       continue;
     }
     if (auto weather = ParseWeather(token)) {

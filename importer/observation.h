@@ -18,7 +18,6 @@ struct Observation {
   Visibility visibility;
   std::vector<WeatherGroup> weather;
   std::vector<SkyGroup> sky;
-  bool sky_reported = false;           // a sky group or CAVOK stood in the report
   std::optional<int> temperature_tenths;  // degrees Celsius in tenths
   std::optional<int> dew_point_tenths;
   std::optional<int> sea_level_code;      // the three digits of SLPppp

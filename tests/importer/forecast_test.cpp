@@ -3,6 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "decoders/terminal_forecast_decoder.h"
+#include "importer/report_reader.h"
+#include "tests/support/recording_decoder_services.h"
+#include "tests/support/scratch_directory.h"
+
 namespace xav::import {
 namespace {
 
@@ -87,6 +95,41 @@ TEST(ForecastReadingTest, KeepsTheIssueTimeWhenThereIsOne) {
   ASSERT_TRUE(without.forecast);
   EXPECT_FALSE(without.forecast->issue_day);
   EXPECT_EQ(LineOf("PAED AMD 010021 VRB04KT 0400 SN SCT015"), "AED FT 010021 15 SCT 1/4S 0004.");
+}
+
+}  // namespace
+}  // namespace xav::import
+
+namespace xav::import {
+namespace {
+
+// Every genuine forecast of the fixtures, as the importer writes it, goes
+// through the converter's forecast decoder without a failure box, and its
+// first period's layers are decoded.
+TEST(ForecastLineTest, EveryFixtureForecastDecodesWithoutFailure) {
+  ReportReader reader;
+  for (const auto& entry : std::filesystem::directory_iterator(test::SourcePath("tests/importer/fixtures"))) {
+    if (!entry.path().filename().string().starts_with("pyiem-TAF")) continue;
+    std::ifstream file(entry.path(), std::ios::binary);
+    reader.Read(file, entry.path().string());
+  }
+  int decoded = 0;
+  for (const auto& report : reader.reports()) {
+    const auto reading = ReadForecast(report.text);
+    if (!reading.forecast) continue;
+    const std::string line = WriteForecastLine(*reading.forecast, reading.station.substr(1));
+    test::RecordingDecoderServices services;
+    DecodeTerminalForecast(services, line + "\r\n");
+    EXPECT_TRUE(services.boxes.empty()) << line;
+    const auto& first = reading.forecast->periods.front().sky;
+    const bool has_layer = !first.empty() && first.front().hundreds.has_value();
+    // The heading, the identifier, then at least the first layer.
+    if (has_layer) {
+      EXPECT_GT(services.lines.size(), 3u) << line;
+    }
+    ++decoded;
+  }
+  EXPECT_GE(decoded, 15);
 }
 
 }  // namespace
