@@ -5,7 +5,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps deps-tests build build-programs demo check check-robustness clean
+.PHONY: all deps deps-tests build build-programs demo demo-today check check-robustness clean
 
 all: build
 
@@ -27,6 +27,10 @@ build: deps-tests
 
 demo: build-programs
 	bash scripts/demo.sh $(BUILD)
+
+# The same, on today's reports of samples/reports imported by xavcis-import.
+demo-today: build-programs
+	bash scripts/demo.sh $(BUILD) today
 
 check: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)

@@ -19,28 +19,58 @@ run_packages=(
 # The tests add: GoogleTest and Google Benchmark, tmux for the window, a
 # private CUPS scheduler with the system's filters and a PDF printer driver,
 # the PDF tools that read what it printed, a frozen clock, the sanitizers'
-# and fuzzers' compiler, valgrind, and hyperfine for the benchmark scripts.
+# and fuzzers' compiler, valgrind, hyperfine for the benchmark scripts,
+# groff for the manual pages; node and the npm package of the importer's
+# differential test come after them.
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   tmux
   cups-daemon cups-client cups-filters poppler-utils
   faketime
   clang libclang-rt-14-dev valgrind hyperfine
+  groff-base
 )
 
 packages=("${run_packages[@]}")
+tests=false
 case "${1:-}" in
-  --tests) packages+=("${test_packages[@]}") ;;
+  --tests) packages+=("${test_packages[@]}"); tests=true ;;
   "") ;;
   *) echo "usage: install-deps.sh [--tests]" >&2; exit 2 ;;
 esac
+
+# The importer's differential test runs node with the npm package
+# metar-taf-parser. Node may come from elsewhere than Debian, so the
+# commands are looked for, and Debian's packages are added only when one is
+# missing.
+if $tests && { ! command -v node >/dev/null || ! command -v npm >/dev/null; }; then
+  packages+=(nodejs npm)
+fi
+
+# metar-taf-parser at the version of tests/importer/peer/package-lock.json,
+# installed by npm ci when it is not there yet.
+install_peer() {
+  $tests || return 0
+  local peer
+  peer="$(cd "$(dirname "$0")/.." && pwd)/tests/importer/peer"
+  local pinned
+  pinned=$(sed -n 's/.*"metar-taf-parser": "\(.*\)".*/\1/p' "$peer/package.json")
+  if grep -qs "\"version\": \"$pinned\"" "$peer/node_modules/metar-taf-parser/package.json"; then
+    return 0
+  fi
+  echo "Installing metar-taf-parser $pinned (npm ci in tests/importer/peer)"
+  (cd "$peer" && npm ci --no-audit --no-fund --loglevel=error)
+}
 
 missing=()
 for p in "${packages[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
   [ "$status" = "install ok installed" ] || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -eq 0 ]; then
+  install_peer
+  exit 0
+fi
 
 echo "Installing: ${missing[*]}"
 if [ "$(id -u)" -eq 0 ]; then
@@ -54,3 +84,4 @@ fi
 export DEBIAN_FRONTEND=noninteractive
 "${as_root[@]}" apt-get update -qq
 "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+install_peer

@@ -1,0 +1,240 @@
+#include "importer/report_reader.h"
+
+#include "importer/report_groups.h"
+#include "importer/tokens.h"
+
+namespace xav::import {
+namespace {
+
+// Control characters (the 0x1E before winds rows, SOH and ETX around
+// bulletins, carriage returns) go; a tab counts as a space.
+std::string WithoutControls(std::string_view line) {
+  std::string clean;
+  clean.reserve(line.size());
+  for (const char c : line) {
+    const auto code = static_cast<unsigned char>(c);
+    if (c == '\t') {
+      clean += ' ';
+    } else if (code >= 32 && code != 127) {
+      clean += c;
+    }
+  }
+  return clean;
+}
+
+std::string_view Trimmed(std::string_view text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  const auto last = text.find_last_not_of(' ');
+  return text.substr(first, last - first + 1);
+}
+
+bool IsUpperOrDigit(char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+
+bool IsStationWord(std::string_view word) {
+  if (word.size() != 4 || word[0] < 'A' || word[0] > 'Z') return false;
+  for (const char c : word) {
+    if (!IsUpperOrDigit(c)) return false;
+  }
+  return true;
+}
+
+bool IsTimeWord(std::string_view word) {
+  return word.size() == 7 && word.back() == 'Z' && IsDigits(word.substr(0, 6));
+}
+
+bool IsValidityWord(std::string_view word) {
+  return (word.size() == 9 && word[4] == '/' && IsDigits(word.substr(0, 4)) &&
+          IsDigits(word.substr(5))) ||
+         (word.size() == 6 && IsDigits(word));
+}
+
+// TTAAii CCCC ddhhmm, with an optional BBB: SAUS70 KWBC 241800 RRA.
+bool IsBulletinHeading(const std::vector<std::string_view>& words) {
+  if (words.size() < 3 || words.size() > 4) return false;
+  const auto& data = words[0];
+  if (data.size() < 5 || data.size() > 6) return false;
+  for (std::size_t k = 0; k < 4; ++k) {
+    if (data[k] < 'A' || data[k] > 'Z') return false;
+  }
+  if (!IsDigits(data.substr(4))) return false;
+  return IsStationWord(words[1]) && words[2].size() == 6 && IsDigits(words[2]) &&
+         (words.size() == 3 || words[3].size() == 3);
+}
+
+// FT followed by spaces and a level: the header of a winds-aloft table.
+bool IsWindsHeader(std::string_view line) {
+  if (!line.starts_with("FT ")) return false;
+  const auto level = line.find_first_not_of(' ', 2);
+  return level != std::string_view::npos && line[level] >= '0' && line[level] <= '9';
+}
+
+// ABC followed by groups of digits and signs, or nothing at all.
+bool IsWindsRow(std::string_view line) {
+  if (line.size() < 3 || !IsUpperOrDigit(line[0]) || !IsUpperOrDigit(line[1]) ||
+      !IsUpperOrDigit(line[2])) {
+    return false;
+  }
+  if (line.size() > 3 && line[3] != ' ') return false;
+  for (const char c : line.substr(3)) {
+    if (!(c == ' ' || c == '+' || c == '-' || (c >= '0' && c <= '9'))) return false;
+  }
+  return true;
+}
+
+// Station, optional AMD or COR, then a time, a valid period or NIL.
+// A word of three to five letters and digits stands for the station, so
+// that a slip such as a three-letter station is reported, not passed over.
+bool IsStationLike(std::string_view word) {
+  // The change groups of a forecast continue it.
+  if (word == "TEMPO" || word == "BECMG" || word == "INTER") return false;
+  if (word.size() < 3 || word.size() > 5 || word[0] < 'A' || word[0] > 'Z') return false;
+  for (const char c : word) {
+    if (!IsUpperOrDigit(c)) return false;
+  }
+  return true;
+}
+
+std::optional<std::size_t> ReportStartAt(const std::vector<std::string_view>& words,
+                                         std::size_t at) {
+  if (at >= words.size() || !IsStationLike(words[at])) return std::nullopt;
+  std::size_t next = at + 1;
+  while (next < words.size() && (words[next] == "AMD" || words[next] == "COR")) ++next;
+  if (next >= words.size()) return std::nullopt;
+  const auto word = words[next];
+  if (IsTimeWord(word) || IsValidityWord(word) || word == "NIL") return at;
+  return std::nullopt;
+}
+
+// A valid period after the station (and the issue time) makes a TAF.
+bool HasValidPeriod(const std::vector<std::string_view>& words, std::size_t station) {
+  std::size_t next = station + 1;
+  while (next < words.size() && (words[next] == "AMD" || words[next] == "COR")) ++next;
+  if (next < words.size() && IsTimeWord(words[next])) ++next;
+  return next < words.size() && IsValidityWord(words[next]);
+}
+
+}  // namespace
+
+void ReportReader::Read(std::istream& input, std::string_view name) {
+  std::string line;
+  long number = 0;
+  while (std::getline(input, line)) ReadLine(line, name, ++number);
+  EndOfInput();
+  context_ = Context::kNone;
+  last_heading_.clear();
+}
+
+void ReportReader::EndOfInput() {
+  ClosePending();
+  in_table_ = false;
+}
+
+void ReportReader::ClosePending() {
+  if (pending_) reports_.push_back(std::move(*pending_));
+  pending_.reset();
+}
+
+void ReportReader::AddToPending(std::string_view text) {
+  bool ends = false;
+  if (!text.empty() && text.back() == '=') {
+    text.remove_suffix(1);
+    ends = true;
+  }
+  text = Trimmed(text);
+  if (!text.empty()) {
+    if (!pending_->text.empty()) pending_->text += ' ';
+    pending_->text += text;
+  }
+  if (ends) ClosePending();
+}
+
+void ReportReader::StartReport(std::string_view text, const std::vector<std::string_view>& words,
+                               Context context) {
+  ClosePending();
+  ReportText report;
+  if (context == Context::kTaf || HasValidPeriod(words, 0)) {
+    report.kind = ReportText::Kind::kTaf;
+  } else if (context == Context::kSpeci) {
+    report.kind = ReportText::Kind::kSpeci;
+  }
+  pending_ = std::move(report);
+  AddToPending(text);
+}
+
+void ReportReader::ReadLine(std::string_view raw, std::string_view name, long number) {
+  const std::string clean = WithoutControls(raw);
+  std::string_view line = clean;
+  while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
+  const std::string_view text = Trimmed(line);
+  const auto words = SplitWords(text);
+
+  if (in_table_) {
+    if (!text.empty() && IsWindsRow(clean)) {
+      tables_.back().rows.push_back(clean);
+      return;
+    }
+    in_table_ = false;
+  }
+  if (text.empty()) {
+    ClosePending();
+    ++skipped_lines_;
+    return;
+  }
+  if (IsWindsHeader(line)) {
+    ClosePending();
+    WindsTable table;
+    table.header = std::string(line);
+    table.heading = last_heading_;
+    table.where = std::string(name) + ":" + std::to_string(number);
+    tables_.push_back(std::move(table));
+    in_table_ = true;
+    return;
+  }
+  if (IsBulletinHeading(words)) {
+    ClosePending();
+    last_heading_ = std::string(text);
+    context_ = Context::kNone;
+    ++skipped_lines_;
+    return;
+  }
+  if (text.starts_with("DATA BASED ON") || text.starts_with("VALID ") ||
+      text.starts_with("(Extracted from ")) {
+    ClosePending();
+    if (text.starts_with("(Extracted from ")) {
+      last_heading_ = std::string(Trimmed(text.substr(16, text.find(')') - 16)));
+    }
+    ++skipped_lines_;
+    return;
+  }
+  if (words[0] == "METAR" || words[0] == "SPECI" || words[0] == "TAF") {
+    ClosePending();
+    const Context kind = words[0] == "METAR"   ? Context::kMetar
+                         : words[0] == "SPECI" ? Context::kSpeci
+                                               : Context::kTaf;
+    std::size_t at = 1;
+    while (at < words.size() && (words[at] == "AMD" || words[at] == "COR")) ++at;
+    if (ReportStartAt(words, at)) {
+      // The word names this report only: METAR KDSM 311754Z ...
+      StartReport(text, std::vector<std::string_view>(words.begin() + static_cast<long>(at), words.end()),
+                  kind);
+    } else {
+      // A bulletin's line of its own: the reports below are of this kind.
+      context_ = kind;
+      ++skipped_lines_;
+    }
+    return;
+  }
+  // A report starts at the line's first character; indented lines continue.
+  if (line.front() != ' ' && ReportStartAt(words, 0)) {
+    StartReport(text, words, context_);
+    return;
+  }
+  if (pending_) {
+    AddToPending(text);
+    return;
+  }
+  ++skipped_lines_;
+}
+
+}  // namespace xav::import

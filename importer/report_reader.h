@@ -1,0 +1,59 @@
+#pragma once
+// Finds the reports in what users have: one report a line, WMO bulletins
+// (a heading, the words METAR, SPECI or TAF, reports ended by "=",
+// continuation lines indented), forecasts spread over several lines, and
+// winds-aloft bulletins with their level header and station rows. Each
+// report is recognised by its content, in any mix and order; every other
+// line is passed over and counted.
+#include <istream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace xav::import {
+
+struct ReportText {
+  enum class Kind { kMetar, kSpeci, kTaf };
+  Kind kind = Kind::kMetar;
+  std::string text;  // the report's lines joined by single spaces, without "="
+};
+
+struct WindsTable {
+  std::string header;              // the level header, control characters removed
+  std::vector<std::string> rows;   // the station rows, control characters removed
+  std::string heading;             // the bulletin heading above it, when there was one
+  std::string where;               // file and line of the header
+  // The converter takes a table only from a header starting "FT  3000".
+  bool LowLevel() const { return header.starts_with("FT  3000"); }
+};
+
+class ReportReader {
+ public:
+  // Reads a whole input; name is used in messages.
+  void Read(std::istream& input, std::string_view name);
+  void ReadLine(std::string_view line, std::string_view name, long number);
+  // Ends a report or table still open at the end of an input.
+  void EndOfInput();
+
+  std::vector<ReportText>& reports() { return reports_; }
+  std::vector<WindsTable>& tables() { return tables_; }
+  long skipped_lines() const { return skipped_lines_; }
+
+ private:
+  enum class Context { kNone, kMetar, kSpeci, kTaf };
+  void ClosePending();
+  void StartReport(std::string_view text, const std::vector<std::string_view>& words,
+                   Context context);
+  void AddToPending(std::string_view text);
+
+  std::vector<ReportText> reports_;
+  std::vector<WindsTable> tables_;
+  std::optional<ReportText> pending_;
+  bool in_table_ = false;
+  Context context_ = Context::kNone;
+  std::string last_heading_;
+  long skipped_lines_ = 0;
+};
+
+}  // namespace xav::import
