@@ -10,11 +10,13 @@
 #include "app/batch_view.h"
 #include "app/command_line.h"
 #include "app/editor_controller.h"
+#include "app/help_and_version.h"
 #include "platform/clock.h"
 #include "platform/posix_file_system.h"
 #include "platform/random_source.h"
 
 int main(int argc, char** argv) {
+  if (const auto status = xav::AnswerHelpOrVersion(xav::kConvertFacts, argc, argv)) return *status;
   using namespace xav;
   std::ios::sync_with_stdio(false);
   BatchView view(std::cerr);
