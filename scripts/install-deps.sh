@@ -19,13 +19,16 @@ run_packages=(
 # The tests add: GoogleTest and Google Benchmark, tmux for the window, a
 # private CUPS scheduler with the system's filters and a PDF printer driver,
 # the PDF tools that read what it printed, a frozen clock, the sanitizers'
-# and fuzzers' compiler, valgrind, and hyperfine for the benchmark scripts.
+# and fuzzers' compiler, valgrind, hyperfine for the benchmark scripts, and
+# the packaging tools: dpkg-shlibdeps for the package's dependencies,
+# lintian to check it, groff and man-db to render the manual pages.
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   tmux
   cups-daemon cups-client cups-filters poppler-utils
   faketime
   clang libclang-rt-14-dev valgrind hyperfine
+  dpkg-dev lintian groff-base man-db
 )
 
 packages=("${run_packages[@]}")
