@@ -1,11 +1,12 @@
 # Front door: `make demo` starts the window on a scratch copy of the sample
 # Skyvane directory, `make check` builds and runs every test (and the robustness
-# checks). Both install missing packages: demo what building and running need,
-# check that and what the tests add.
+# checks), `make deb` builds the Debian package. They install missing
+# packages: demo what building and running need, check and deb that and what
+# the tests add (the packaging tools among them).
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps deps-tests build build-programs demo demo-today check check-robustness clean
+.PHONY: all deps deps-tests build build-programs demo demo-today check check-robustness deb clean
 
 all: build
 
@@ -41,5 +42,13 @@ check: build
 check-robustness: build
 	JOBS=$(JOBS) bash scripts/check-robustness.sh $(BUILD)
 
+# The Debian package of the programs alone, from a build directory of its
+# own: build-deb/xavcis_VERSION_ARCH.deb.
+deb: deps-tests
+	cmake -S . -B build-deb -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DXAVCIS_TESTS=OFF -DXAVCIS_BENCH=OFF
+	cmake --build build-deb -j $(JOBS)
+	cd build-deb && cpack
+	lintian build-deb/*.deb
+
 clean:
-	rm -rf $(BUILD) build-asan build-fuzz
+	rm -rf $(BUILD) build-asan build-fuzz build-deb

@@ -23,6 +23,7 @@
 #include "app/batch_view.h"
 #include "app/command_line.h"
 #include "app/editor_controller.h"
+#include "app/help_and_version.h"
 #include "platform/clock.h"
 #include "platform/posix_file_system.h"
 #include "platform/random_source.h"
@@ -34,6 +35,7 @@ constexpr std::string_view kProgramName = "xavcis-convert";
 }
 
 int main(int argc, char** argv) {
+  if (const auto status = xav::AnswerHelpOrVersion(xav::kConvertFacts, argc, argv)) return *status;
   using namespace xav;
   const bool errors_on_terminal = IsTerminal(STDERR_FILENO);
   const bool output_on_terminal = IsTerminal(STDOUT_FILENO);

@@ -13,6 +13,7 @@
 
 #include "app/command_line.h"
 #include "app/editor_controller.h"
+#include "app/help_and_version.h"
 #include "app/main_window.h"
 #include "app/print_command.h"
 #include "platform/clock.h"
@@ -24,6 +25,7 @@
 #include "platform/random_source.h"
 
 int main(int argc, char** argv) {
+  if (const auto status = xav::AnswerHelpOrVersion(xav::kXavcisFacts, argc, argv)) return *status;
   using namespace xav;
   std::setlocale(LC_ALL, "");
   const std::string capture = CaptureNameFromArguments(argc, argv);

@@ -114,7 +114,7 @@ int RunImport(const std::vector<std::string>& arguments, std::istream& standard_
     return exit_status::kWritten;
   }
   if (options.version) {
-    standard_output << kProgram << " (XAVCIS) " << kVersion << "\n";
+    standard_output << kProgram << " " << kVersion << "\n";
     return exit_status::kWritten;
   }
 

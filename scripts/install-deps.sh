@@ -20,15 +20,16 @@ run_packages=(
 # private CUPS scheduler with the system's filters and a PDF printer driver,
 # the PDF tools that read what it printed, a frozen clock, the sanitizers'
 # and fuzzers' compiler, valgrind, hyperfine for the benchmark scripts,
-# groff for the manual pages; node and the npm package of the importer's
-# differential test come after them.
+# the packaging tools (dpkg-shlibdeps for the package's dependencies,
+# lintian to check it, groff and man-db to render the manual pages); node
+# and the npm package of the importer's differential test come after them.
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   tmux
   cups-daemon cups-client cups-filters poppler-utils
   faketime
   clang libclang-rt-14-dev valgrind hyperfine
-  groff-base
+  dpkg-dev lintian groff-base man-db
 )
 
 packages=("${run_packages[@]}")

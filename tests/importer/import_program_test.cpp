@@ -46,7 +46,7 @@ TEST(ImportProgramTest, ShowsHelpAndVersion) {
   EXPECT_THAT(help.out, HasSubstr("Usage: xavcis-import [-o CAPTURE]"));
   const auto version = Import({"--version"});
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out, "xavcis-import (XAVCIS) " + std::string(kVersion) + "\n");
+  EXPECT_EQ(version.out, "xavcis-import " + std::string(kVersion) + "\n");
 }
 
 TEST(ImportProgramTest, RefusesBadArgumentsWithStatusTwo) {
