@@ -1,6 +1,5 @@
 // The printer adapter and the Print command against a real CUPS scheduler
 // of the test's own, and with no scheduler to be found.
-#include <cups/cups.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -12,6 +11,7 @@
 
 #include "app/print_command.h"
 #include "platform/posix_file_system.h"
+#include "platform/printer/cups_library.h"
 #include "platform/printer/job_form.h"
 #include "platform/printer/system_printer.h"
 #include "tests/printer/private_scheduler.h"
@@ -41,7 +41,9 @@ void UseScheduler(const std::string& server, const std::string& settings_directo
   setenv("CUPS_SERVERROOT", settings_directory.c_str(), 1);
   setenv("HOME", settings_directory.c_str(), 1);
   setenv("CUPS_SERVER", server.c_str(), 1);
-  cupsSetServer(nullptr);
+  const CupsFunctions* cups = LoadCupsLibrary(kCupsLibraryName);
+  ASSERT_NE(cups, nullptr) << kCupsLibraryName << " cannot be loaded";
+  cups->cupsSetServer(nullptr);
 }
 
 // The printer of cups-filters' generic PDF driver: its filters turn a text
@@ -321,6 +323,38 @@ TEST_F(CupsPrinting, AJobThatPort1RefusesIsReported) {
   EXPECT_EQ(view.status_caption, "");
   EXPECT_FALSE(view.busy());
   EXPECT_TRUE(scheduler.PrintedJobs("port2").empty());
+}
+
+// A scheduler that answers is of no use without libcups, which is loaded
+// only now: Print then asks the parallel ports, as with no scheduler.
+TEST_F(CupsPrinting, WithoutLibcupsTheParallelPortsStandIn) {
+  WriteFile("CAPTURE.LOG", "NO LIBCUPS\r\n");
+  for (const char* library : {"libxavcis-no-such-library.so.2", "libc.so.6"}) {
+    SCOPED_TRACE(library);
+    WriteFile("lp0", "");
+    std::optional<unsigned char> status;
+    Names asked;
+    SystemPrinter unloaded(
+        CupsScheduler(std::chrono::seconds(5), library),
+        ParallelPorts(
+            [&](const std::string& device) {
+              asked.push_back(device.substr(device.rfind('/') + 1));
+              return status;
+            },
+            {dir.path() / "lp0", dir.path() / "lp1", dir.path() / "lp2"}));
+    view.log.clear();
+    view.boxes.clear();
+    PrintActiveFile(view, files, unloaded);
+    EXPECT_EQ(asked, (Names{"lp0", "lp1"}));
+    EXPECT_EQ(view.log, (Names{"beep", "box RECOVERABLE PRINT ERROR"}));
+
+    status = 0x10;
+    view.boxes.clear();
+    PrintActiveFile(view, files, unloaded);
+    EXPECT_TRUE(view.boxes.empty());
+    EXPECT_EQ(ReadFile("lp0"), "NO LIBCUPS\r\n\f\r\n");
+  }
+  EXPECT_TRUE(scheduler.PrintedJobs("port1").empty());
 }
 
 // No scheduler: the ports are the parallel port devices, here files of the
