@@ -15,6 +15,7 @@
 #include "platform/printer/job_form.h"
 #include "platform/printer/system_printer.h"
 #include "tests/printer/private_scheduler.h"
+#include "tests/printer/readiness_printer.h"
 #include "tests/support/recording_view.h"
 #include "tests/support/run_program.h"
 #include "tests/support/scratch_directory.h"
@@ -29,6 +30,8 @@ using test::RunProgram;
 using test::ScratchDirectory;
 using test::WriteFile;
 using Names = std::vector<std::string>;
+constexpr Readiness kReady = Readiness::kReady;
+constexpr Readiness kNotReady = Readiness::kNotReady;
 using namespace std::string_literals;
 
 // Points libcups at a scheduler the way a user of the program would, with
@@ -128,7 +131,7 @@ class CupsPrinting : public ::testing::Test {
   }
 
   void Print() { PrintActiveFile(view, files, printer); }
-  std::vector<int> Readiness() {
+  std::vector<Readiness> PortsReadiness() {
     return {printer.PrinterReady(1), printer.PrinterReady(2), printer.PrinterReady(3)};
   }
 
@@ -144,8 +147,8 @@ TEST_F(CupsPrinting, PortsAreTheDefaultQueueThenTheOthersInOrder) {
   scheduler.AddQueue("alpha");
   scheduler.AddQueue("zulu");
   EXPECT_EQ(PortQueueNames(), (Names{"port1", "alpha", "port2"}));
-  EXPECT_EQ(Readiness(), (std::vector<int>{-1, -1, -1}));
-  for (int port : {0, 4, -1}) EXPECT_EQ(printer.PrinterReady(port), kPrinterNotReady) << port;
+  EXPECT_EQ(PortsReadiness(), (std::vector{kReady, kReady, kReady}));
+  for (int port : {0, 4, -1}) EXPECT_EQ(printer.PrinterReady(port), kNotReady) << port;
 
   scheduler.Admin({"lpadmin", "-d", "zulu"});
   EXPECT_EQ(PortQueueNames(), (Names{"zulu", "alpha", "port1"}));
@@ -158,13 +161,13 @@ TEST_F(CupsPrinting, PortsAreTheDefaultQueueThenTheOthersInOrder) {
   scheduler.Admin({"lpadmin", "-x", "alpha"});
   scheduler.Admin({"lpadmin", "-x", "port1"});
   EXPECT_EQ(PortQueueNames(), Names{"port2"});
-  EXPECT_EQ(Readiness(), (std::vector<int>{-1, 0, 0}));  // no queue for ports 2 and 3
+  EXPECT_EQ(PortsReadiness(), (std::vector{kReady, kNotReady, kNotReady}));  // no queue for 2, 3
 
   // A scheduler without queues still answers: no port is ready, and the
   // parallel ports are not asked.
   scheduler.Admin({"lpadmin", "-x", "port2"});
   EXPECT_EQ(PortQueueNames(), Names{});
-  EXPECT_EQ(Readiness(), (std::vector<int>{0, 0, 0}));
+  EXPECT_EQ(PortsReadiness(), (std::vector{kNotReady, kNotReady, kNotReady}));
 }
 
 TEST_F(CupsPrinting, ReadinessFollowsTheQueueState) {
@@ -174,20 +177,20 @@ TEST_F(CupsPrinting, ReadinessFollowsTheQueueState) {
   struct Case {
     std::string what;
     Names command;
-    int ready;
+    Readiness ready;
   } cases[] = {
-      {"idle", {}, kPrinterReady},
-      {"disabled", {"cupsdisable", "port1"}, kPrinterNotReady},
-      {"rejecting jobs", {"cupsreject", "port1"}, kPrinterNotReady},
-      {"media-empty", reason("media-empty"), kPrinterNotReady},
-      {"offline-report", reason("offline-report"), kPrinterNotReady},
-      {"media-needed-error", reason("media-needed-error"), kPrinterNotReady},
-      {"media-low-warning", reason("media-low-warning"), kPrinterReady},
+      {"idle", {}, kReady},
+      {"disabled", {"cupsdisable", "port1"}, kNotReady},
+      {"rejecting jobs", {"cupsreject", "port1"}, kNotReady},
+      {"media-empty", reason("media-empty"), kNotReady},
+      {"offline-report", reason("offline-report"), kNotReady},
+      {"media-needed-error", reason("media-needed-error"), kNotReady},
+      {"media-low-warning", reason("media-low-warning"), kReady},
   };
   for (const auto& c : cases) {
     if (!c.command.empty()) scheduler.Admin(c.command);
     EXPECT_EQ(printer.PrinterReady(1), c.ready) << c.what;
-    EXPECT_EQ(printer.PrinterReady(2), kPrinterReady) << c.what;  // each queue is judged apart
+    EXPECT_EQ(printer.PrinterReady(2), kReady) << c.what;  // each queue is judged apart
     scheduler.Admin({"cupsenable", "port1"});
     scheduler.Admin({"cupsaccept", "port1"});
     scheduler.Admin(reason("none"));
@@ -205,7 +208,7 @@ TEST_F(CupsPrinting, ABusyPrinterIsReady) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   ASSERT_EQ(CupsScheduler().PortQueues()->front().state, 4) << "port1 never showed as printing";
-  EXPECT_EQ(printer.PrinterReady(1), kPrinterReady);
+  EXPECT_EQ(printer.PrinterReady(1), kReady);
   scheduler.HoldQueue("port1", false);
   EXPECT_EQ(scheduler.WaitForPrintedJobs("port1", 1), Names{"BUSY\r\n\f\r\n"});
 }
@@ -422,7 +425,7 @@ TEST_F(WithoutScheduler, ASchedulerThatNeverAnswersDoesNotHoldTheProgram) {
   status = 0x10;
   SystemPrinter impatient(CupsScheduler(std::chrono::milliseconds(200)),
                           ParallelPorts(Status(), {dir.path() / "lp0", "", ""}));
-  EXPECT_EQ(impatient.PrinterReady(1), kPrinterReady);  // from the parallel port
+  EXPECT_EQ(impatient.PrinterReady(1), kReady);  // from the parallel port
   EXPECT_EQ(asked, Names{"lp0"});
   close(listener);
 }
