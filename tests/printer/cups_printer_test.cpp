@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "app/print_command.h"
@@ -19,6 +21,7 @@
 #include "tests/support/recording_view.h"
 #include "tests/support/run_program.h"
 #include "tests/support/scratch_directory.h"
+#include "tests/support/tmux_session.h"
 
 namespace xav {
 namespace {
@@ -358,6 +361,41 @@ TEST_F(CupsPrinting, WithoutLibcupsTheParallelPortsStandIn) {
     EXPECT_EQ(ReadFile("lp0"), "NO LIBCUPS\r\n\f\r\n");
   }
   EXPECT_TRUE(scheduler.PrintedJobs("port1").empty());
+}
+
+// Whether a library of that name is mapped into the process.
+bool Maps(int pid, const std::string& library) {
+  std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+  for (std::string line; std::getline(maps, line);) {
+    if (line.ends_with("/" + library)) return true;
+  }
+  return false;
+}
+
+// The program itself in a terminal: libcups comes into the process with
+// the first press of Print, and carries the job to the scheduler.
+TEST_F(CupsPrinting, TheWindowLoadsLibcupsWhenPrintIsPressed) {
+  std::filesystem::copy(test::SourcePath("tests/convert/fixtures/basic/XAV.CNF"), "XAV.CNF");
+  WriteFile("CAPTURE.LOG", "FROM THE WINDOW\r\n");
+  test::TmuxSession tmux(dir.path(), "CUPS_SERVER=" + test::ShellQuoted(scheduler.server()) +
+                                         " CUPS_SERVERROOT=" +
+                                         test::ShellQuoted(scheduler.config_directory()) + " " +
+                                         test::ShellQuoted(test::BuiltProgram("app/xavcis")) +
+                                         " CAPTURE.LOG");
+  ASSERT_TRUE(tmux.WaitFor("SKYVANE - CompuServe Aviation Weather Conversion")) << tmux.Screen();
+  // The pane's shell waits for the program, its only child.
+  const std::string shell = std::to_string(std::stoi(tmux.Option("#{pane_pid}")));
+  int window = 0;
+  std::ifstream("/proc/" + shell + "/task/" + shell + "/children") >> window;
+  ASSERT_GT(window, 0);
+  EXPECT_FALSE(Maps(window, kCupsLibraryName));
+
+  tmux.SendKeys("M-p");
+  EXPECT_EQ(scheduler.WaitForPrintedJobs("port1", 1), Names{"FROM THE WINDOW\r\n\f\r\n"});
+  EXPECT_TRUE(Maps(window, kCupsLibraryName));
+  tmux.SendKeys("M-x");
+  ASSERT_TRUE(tmux.WaitForExit()) << tmux.Screen();
+  EXPECT_EQ(tmux.ExitStatus(), 0);
 }
 
 // No scheduler: the ports are the parallel port devices, here files of the
