@@ -101,7 +101,9 @@ std::vector<PrinterQueue> PortOrder(const CupsFunctions& cups, const Destination
   ports.push_back(QueueOf(cups, *first));
   for (const cups_dest_t& dest : dests) {
     if (ports.size() == static_cast<std::size_t>(3)) break;
-    if (!dest.instance && std::strcmp(dest.name, first->name) != 0) ports.push_back(QueueOf(cups, dest));
+    if (!dest.instance && std::strcmp(dest.name, first->name) != 0) {
+      ports.push_back(QueueOf(cups, dest));
+    }
   }
   return ports;
 }
@@ -159,7 +161,9 @@ void CupsScheduler::SubmitJob(const std::string& queue, std::string_view title,
                               std::string_view format, std::string_view bytes) const {
   std::string why_not_loaded;
   const CupsFunctions* cups = LoadCupsLibrary(library_, &why_not_loaded);
-  if (!cups) throw Failure(failure_number::kDeviceIoError, "job for " + queue + ": " + why_not_loaded);
+  if (!cups) {
+    throw Failure(failure_number::kDeviceIoError, "job for " + queue + ": " + why_not_loaded);
+  }
   const Connection http = Connect(*cups, timeout_);
   if (!http) {
     throw Failure(failure_number::kDeviceIoError,

@@ -40,7 +40,8 @@ class FakePrinter final : public Printer {
     jobs.emplace_back(bytes);
   }
 
-  std::array<Readiness, 4> ready{Readiness::kNotReady, Readiness::kReady, Readiness::kNotReady, Readiness::kNotReady};
+  std::array<Readiness, 4> ready{Readiness::kNotReady, Readiness::kReady, Readiness::kNotReady,
+                                 Readiness::kNotReady};
   std::optional<int> refuse_with;
   std::vector<std::string> jobs;
 
