@@ -12,7 +12,8 @@ namespace {
 constexpr std::string_view kCrLf = "\r\n";
 
 bool AnyPrinterReady(Printer& printer) {
-  return printer.PrinterReady(1) == kPrinterReady || printer.PrinterReady(2) == kPrinterReady;
+  return printer.PrinterReady(1) == Readiness::kReady ||
+         printer.PrinterReady(2) == Readiness::kReady;
 }
 
 // The whole job is gathered before anything is sent, so a file that cannot

@@ -7,12 +7,13 @@
 set -euo pipefail
 
 # Building and running: the compiler and build tools, the window's and the
-# printer's libraries, and a font with the code page 437 glyphs for the
+# printer's libraries (libcups2 is loaded when Print is pressed, libcups2-dev
+# gives its headers), and a font with the code page 437 glyphs for the
 # print scheduler's text filter.
 run_packages=(
   g++ cmake ninja-build make pkg-config
   libncurses-dev ncurses-base
-  libcups2-dev
+  libcups2-dev libcups2
   fonts-dejavu-core
 )
 

@@ -10,7 +10,6 @@
 #include <utility>
 
 #include "platform/errno_failure.h"
-#include "platform/printer/printer.h"
 
 namespace xav {
 namespace {
@@ -55,10 +54,10 @@ ParallelPorts::ParallelPorts(PortStatusSource status, Devices devices,
                              std::chrono::milliseconds stall_limit)
     : status_(std::move(status)), devices_(std::move(devices)), stall_limit_(stall_limit) {}
 
-int ParallelPorts::PrinterReady(int port) const {
-  if (port < kFirstPrinterPort || port > kLastPrinterPort) return kPrinterNotReady;
+Readiness ParallelPorts::PrinterReady(int port) const {
+  if (port < kFirstPrinterPort || port > kLastPrinterPort) return Readiness::kNotReady;
   const std::optional<unsigned char> status = status_(devices_[static_cast<std::size_t>(port - 1)]);
-  return status && StatusMeansReady(*status) ? kPrinterReady : kPrinterNotReady;
+  return ReadinessOf(status && StatusMeansReady(*status));
 }
 
 void ParallelPorts::Write(std::string_view bytes) const {

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/printer/printer.h"
+
 namespace xav {
 
 // The status byte of the parallel port device at a path, or nothing when
@@ -31,8 +33,9 @@ class ParallelPorts {
                          Devices devices = StandardDevices(),
                          std::chrono::milliseconds stall_limit = std::chrono::seconds(30));
 
-  // kPrinterReady or kPrinterNotReady; ports outside 1 to 3 are not asked.
-  int PrinterReady(int port) const;
+  // Ready when the port's status means so; ports outside 1 to 3 are not
+  // asked and are not ready.
+  Readiness PrinterReady(int port) const;
   // Writes bytes to port 1's device. A printer that takes nothing for the
   // stall limit ends the job with a Failure, as does any write error.
   void Write(std::string_view bytes) const;

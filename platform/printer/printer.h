@@ -6,9 +6,15 @@
 
 namespace xav {
 
-// What the probe answers, as the classic BIOS-based test did.
-inline constexpr int kPrinterReady = -1;
-inline constexpr int kPrinterNotReady = 0;
+// What the readiness probe answers. The values are those of the classic
+// BIOS-based test, -1 for ready and 0 for not ready; they are spelled out
+// here only, and everything else names them.
+enum class Readiness : int { kNotReady = 0, kReady = -1 };
+
+constexpr Readiness ReadinessOf(bool ready) {
+  return ready ? Readiness::kReady : Readiness::kNotReady;
+}
+
 inline constexpr int kFirstPrinterPort = 1;
 inline constexpr int kLastPrinterPort = 3;
 // The line that ends every job and ejects its page.
@@ -17,10 +23,9 @@ inline constexpr std::string_view kPageEject = "\f\r\n";
 class Printer {
  public:
   virtual ~Printer() = default;
-  // kPrinterReady when the printer on port (1 to 3) is selected and has
-  // paper, else kPrinterNotReady; any other port is not asked about and is
-  // not ready. Never throws.
-  virtual int PrinterReady(int port) = 0;
+  // Ready when the printer on port (1 to 3) is selected and has paper;
+  // any other port is not asked about and is not ready. Never throws.
+  virtual Readiness PrinterReady(int port) = 0;
   // Prints a job on port 1: bytes are what the standard printer device
   // takes (lines with CR LF, ending with kPageEject). A printer without a
   // driver gets them exactly as given; one with a driver gets the same text

@@ -13,17 +13,16 @@ namespace xav {
 SystemPrinter::SystemPrinter(CupsScheduler scheduler, ParallelPorts ports)
     : scheduler_(std::move(scheduler)), ports_(std::move(ports)) {}
 
-int SystemPrinter::PrinterReady(int port) {
-  if (port < kFirstPrinterPort || port > kLastPrinterPort) return kPrinterNotReady;
+Readiness SystemPrinter::PrinterReady(int port) {
+  if (port < kFirstPrinterPort || port > kLastPrinterPort) return Readiness::kNotReady;
   try {
     const auto queues = scheduler_.PortQueues();
     if (!queues) return ports_.PrinterReady(port);
     const auto index = static_cast<std::size_t>(port - 1);
-    return index < queues->size() && QueueIsReady((*queues)[index]) ? kPrinterReady
-                                                                    : kPrinterNotReady;
+    return ReadinessOf(index < queues->size() && QueueIsReady((*queues)[index]));
   } catch (const std::exception&) {
     // A probe that cannot finish has not found a ready printer.
-    return kPrinterNotReady;
+    return Readiness::kNotReady;
   }
 }
 

@@ -15,7 +15,7 @@ class SystemPrinter final : public Printer {
   explicit SystemPrinter(CupsScheduler scheduler = CupsScheduler(),
                          ParallelPorts ports = ParallelPorts());
 
-  int PrinterReady(int port) override;
+  Readiness PrinterReady(int port) override;
   // To port 1's queue, or to /dev/lp0 when no scheduler answers. A queue
   // without a driver and /dev/lp0 get the bytes as they are, a queue with
   // a driver the text as UTF-8; XAVCIS_PRINT_FORMAT (raw or text) forces

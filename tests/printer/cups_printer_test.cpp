@@ -1,6 +1,5 @@
 // The printer adapter and the Print command against a real CUPS scheduler
 // of the test's own, and with no scheduler to be found.
-#include <cups/cups.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -8,16 +7,21 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "app/print_command.h"
 #include "platform/posix_file_system.h"
+#include "platform/printer/cups_library.h"
 #include "platform/printer/job_form.h"
 #include "platform/printer/system_printer.h"
 #include "tests/printer/private_scheduler.h"
+#include "tests/printer/readiness_printer.h"
 #include "tests/support/recording_view.h"
 #include "tests/support/run_program.h"
 #include "tests/support/scratch_directory.h"
+#include "tests/support/tmux_session.h"
 
 namespace xav {
 namespace {
@@ -29,6 +33,8 @@ using test::RunProgram;
 using test::ScratchDirectory;
 using test::WriteFile;
 using Names = std::vector<std::string>;
+constexpr Readiness kReady = Readiness::kReady;
+constexpr Readiness kNotReady = Readiness::kNotReady;
 using namespace std::string_literals;
 
 // Points libcups at a scheduler the way a user of the program would, with
@@ -41,7 +47,9 @@ void UseScheduler(const std::string& server, const std::string& settings_directo
   setenv("CUPS_SERVERROOT", settings_directory.c_str(), 1);
   setenv("HOME", settings_directory.c_str(), 1);
   setenv("CUPS_SERVER", server.c_str(), 1);
-  cupsSetServer(nullptr);
+  const CupsFunctions* cups = LoadCupsLibrary(kCupsLibraryName);
+  ASSERT_NE(cups, nullptr) << kCupsLibraryName << " cannot be loaded";
+  cups->cupsSetServer(nullptr);
 }
 
 // The printer of cups-filters' generic PDF driver: its filters turn a text
@@ -126,7 +134,7 @@ class CupsPrinting : public ::testing::Test {
   }
 
   void Print() { PrintActiveFile(view, files, printer); }
-  std::vector<int> Readiness() {
+  std::vector<Readiness> PortsReadiness() {
     return {printer.PrinterReady(1), printer.PrinterReady(2), printer.PrinterReady(3)};
   }
 
@@ -142,8 +150,8 @@ TEST_F(CupsPrinting, PortsAreTheDefaultQueueThenTheOthersInOrder) {
   scheduler.AddQueue("alpha");
   scheduler.AddQueue("zulu");
   EXPECT_EQ(PortQueueNames(), (Names{"port1", "alpha", "port2"}));
-  EXPECT_EQ(Readiness(), (std::vector<int>{-1, -1, -1}));
-  for (int port : {0, 4, -1}) EXPECT_EQ(printer.PrinterReady(port), kPrinterNotReady) << port;
+  EXPECT_EQ(PortsReadiness(), (std::vector{kReady, kReady, kReady}));
+  for (int port : {0, 4, -1}) EXPECT_EQ(printer.PrinterReady(port), kNotReady) << port;
 
   scheduler.Admin({"lpadmin", "-d", "zulu"});
   EXPECT_EQ(PortQueueNames(), (Names{"zulu", "alpha", "port1"}));
@@ -156,13 +164,13 @@ TEST_F(CupsPrinting, PortsAreTheDefaultQueueThenTheOthersInOrder) {
   scheduler.Admin({"lpadmin", "-x", "alpha"});
   scheduler.Admin({"lpadmin", "-x", "port1"});
   EXPECT_EQ(PortQueueNames(), Names{"port2"});
-  EXPECT_EQ(Readiness(), (std::vector<int>{-1, 0, 0}));  // no queue for ports 2 and 3
+  EXPECT_EQ(PortsReadiness(), (std::vector{kReady, kNotReady, kNotReady}));  // no queue for 2, 3
 
   // A scheduler without queues still answers: no port is ready, and the
   // parallel ports are not asked.
   scheduler.Admin({"lpadmin", "-x", "port2"});
   EXPECT_EQ(PortQueueNames(), Names{});
-  EXPECT_EQ(Readiness(), (std::vector<int>{0, 0, 0}));
+  EXPECT_EQ(PortsReadiness(), (std::vector{kNotReady, kNotReady, kNotReady}));
 }
 
 TEST_F(CupsPrinting, ReadinessFollowsTheQueueState) {
@@ -172,20 +180,20 @@ TEST_F(CupsPrinting, ReadinessFollowsTheQueueState) {
   struct Case {
     std::string what;
     Names command;
-    int ready;
+    Readiness ready;
   } cases[] = {
-      {"idle", {}, kPrinterReady},
-      {"disabled", {"cupsdisable", "port1"}, kPrinterNotReady},
-      {"rejecting jobs", {"cupsreject", "port1"}, kPrinterNotReady},
-      {"media-empty", reason("media-empty"), kPrinterNotReady},
-      {"offline-report", reason("offline-report"), kPrinterNotReady},
-      {"media-needed-error", reason("media-needed-error"), kPrinterNotReady},
-      {"media-low-warning", reason("media-low-warning"), kPrinterReady},
+      {"idle", {}, kReady},
+      {"disabled", {"cupsdisable", "port1"}, kNotReady},
+      {"rejecting jobs", {"cupsreject", "port1"}, kNotReady},
+      {"media-empty", reason("media-empty"), kNotReady},
+      {"offline-report", reason("offline-report"), kNotReady},
+      {"media-needed-error", reason("media-needed-error"), kNotReady},
+      {"media-low-warning", reason("media-low-warning"), kReady},
   };
   for (const auto& c : cases) {
     if (!c.command.empty()) scheduler.Admin(c.command);
     EXPECT_EQ(printer.PrinterReady(1), c.ready) << c.what;
-    EXPECT_EQ(printer.PrinterReady(2), kPrinterReady) << c.what;  // each queue is judged apart
+    EXPECT_EQ(printer.PrinterReady(2), kReady) << c.what;  // each queue is judged apart
     scheduler.Admin({"cupsenable", "port1"});
     scheduler.Admin({"cupsaccept", "port1"});
     scheduler.Admin(reason("none"));
@@ -203,7 +211,7 @@ TEST_F(CupsPrinting, ABusyPrinterIsReady) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   ASSERT_EQ(CupsScheduler().PortQueues()->front().state, 4) << "port1 never showed as printing";
-  EXPECT_EQ(printer.PrinterReady(1), kPrinterReady);
+  EXPECT_EQ(printer.PrinterReady(1), kReady);
   scheduler.HoldQueue("port1", false);
   EXPECT_EQ(scheduler.WaitForPrintedJobs("port1", 1), Names{"BUSY\r\n\f\r\n"});
 }
@@ -323,6 +331,73 @@ TEST_F(CupsPrinting, AJobThatPort1RefusesIsReported) {
   EXPECT_TRUE(scheduler.PrintedJobs("port2").empty());
 }
 
+// A scheduler that answers is of no use without libcups, which is loaded
+// only now: Print then asks the parallel ports, as with no scheduler.
+TEST_F(CupsPrinting, WithoutLibcupsTheParallelPortsStandIn) {
+  WriteFile("CAPTURE.LOG", "NO LIBCUPS\r\n");
+  for (const char* library : {"libxavcis-no-such-library.so.2", "libc.so.6"}) {
+    SCOPED_TRACE(library);
+    WriteFile("lp0", "");
+    std::optional<unsigned char> status;
+    Names asked;
+    SystemPrinter unloaded(
+        CupsScheduler(std::chrono::seconds(5), library),
+        ParallelPorts(
+            [&](const std::string& device) {
+              asked.push_back(device.substr(device.rfind('/') + 1));
+              return status;
+            },
+            {dir.path() / "lp0", dir.path() / "lp1", dir.path() / "lp2"}));
+    view.log.clear();
+    view.boxes.clear();
+    PrintActiveFile(view, files, unloaded);
+    EXPECT_EQ(asked, (Names{"lp0", "lp1"}));
+    EXPECT_EQ(view.log, (Names{"beep", "box RECOVERABLE PRINT ERROR"}));
+
+    status = 0x10;
+    view.boxes.clear();
+    PrintActiveFile(view, files, unloaded);
+    EXPECT_TRUE(view.boxes.empty());
+    EXPECT_EQ(ReadFile("lp0"), "NO LIBCUPS\r\n\f\r\n");
+  }
+  EXPECT_TRUE(scheduler.PrintedJobs("port1").empty());
+}
+
+// Whether a library of that name is mapped into the process.
+bool Maps(int pid, const std::string& library) {
+  std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+  for (std::string line; std::getline(maps, line);) {
+    if (line.ends_with("/" + library)) return true;
+  }
+  return false;
+}
+
+// The program itself in a terminal: libcups comes into the process with
+// the first press of Print, and carries the job to the scheduler.
+TEST_F(CupsPrinting, TheWindowLoadsLibcupsWhenPrintIsPressed) {
+  std::filesystem::copy(test::SourcePath("tests/convert/fixtures/basic/XAV.CNF"), "XAV.CNF");
+  WriteFile("CAPTURE.LOG", "FROM THE WINDOW\r\n");
+  test::TmuxSession tmux(dir.path(), "CUPS_SERVER=" + test::ShellQuoted(scheduler.server()) +
+                                         " CUPS_SERVERROOT=" +
+                                         test::ShellQuoted(scheduler.config_directory()) + " " +
+                                         test::ShellQuoted(test::BuiltProgram("app/xavcis")) +
+                                         " CAPTURE.LOG");
+  ASSERT_TRUE(tmux.WaitFor("SKYVANE - CompuServe Aviation Weather Conversion")) << tmux.Screen();
+  // The pane's shell waits for the program, its only child.
+  const std::string shell = std::to_string(std::stoi(tmux.Option("#{pane_pid}")));
+  int window = 0;
+  std::ifstream("/proc/" + shell + "/task/" + shell + "/children") >> window;
+  ASSERT_GT(window, 0);
+  EXPECT_FALSE(Maps(window, kCupsLibraryName));
+
+  tmux.SendKeys("M-p");
+  EXPECT_EQ(scheduler.WaitForPrintedJobs("port1", 1), Names{"FROM THE WINDOW\r\n\f\r\n"});
+  EXPECT_TRUE(Maps(window, kCupsLibraryName));
+  tmux.SendKeys("M-x");
+  ASSERT_TRUE(tmux.WaitForExit()) << tmux.Screen();
+  EXPECT_EQ(tmux.ExitStatus(), 0);
+}
+
 // No scheduler: the ports are the parallel port devices, here files of the
 // scratch directory behind a status that the test sets.
 class WithoutScheduler : public ::testing::Test {
@@ -388,7 +463,7 @@ TEST_F(WithoutScheduler, ASchedulerThatNeverAnswersDoesNotHoldTheProgram) {
   status = 0x10;
   SystemPrinter impatient(CupsScheduler(std::chrono::milliseconds(200)),
                           ParallelPorts(Status(), {dir.path() / "lp0", "", ""}));
-  EXPECT_EQ(impatient.PrinterReady(1), kPrinterReady);  // from the parallel port
+  EXPECT_EQ(impatient.PrinterReady(1), kReady);  // from the parallel port
   EXPECT_EQ(asked, Names{"lp0"});
   close(listener);
 }

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "platform/printer/printer.h"
+#include "tests/printer/readiness_printer.h"
 #include "tests/support/scratch_directory.h"
 #include "text/failure.h"
 
@@ -50,7 +50,7 @@ TEST(ParallelPorts, ReadyWhenSelectedAndNotOutOfPaper) {
   for (const auto& c : cases) {
     FakeStatus fake{c.status, {}};
     const ParallelPorts ports(fake.Source());
-    EXPECT_EQ(ports.PrinterReady(1), c.ready ? kPrinterReady : kPrinterNotReady)
+    EXPECT_EQ(ports.PrinterReady(1), c.ready ? Readiness::kReady : Readiness::kNotReady)
         << "status " << int{c.status};
   }
 }
@@ -58,12 +58,12 @@ TEST(ParallelPorts, ReadyWhenSelectedAndNotOutOfPaper) {
 TEST(ParallelPorts, EachPortAsksItsOwnDevice) {
   FakeStatus fake{0x10, {}};
   const ParallelPorts ports(fake.Source());
-  for (int port : {1, 2, 3}) EXPECT_EQ(ports.PrinterReady(port), kPrinterReady);
-  for (int port : {0, 4, -1}) EXPECT_EQ(ports.PrinterReady(port), kPrinterNotReady);
+  for (int port : {1, 2, 3}) EXPECT_EQ(ports.PrinterReady(port), Readiness::kReady);
+  for (int port : {0, 4, -1}) EXPECT_EQ(ports.PrinterReady(port), Readiness::kNotReady);
   EXPECT_EQ(fake.asked, (std::vector<std::string>{"/dev/lp0", "/dev/lp1", "/dev/lp2"}));
 
   FakeStatus silent{std::nullopt, {}};
-  EXPECT_EQ(ParallelPorts(silent.Source()).PrinterReady(1), kPrinterNotReady);
+  EXPECT_EQ(ParallelPorts(silent.Source()).PrinterReady(1), Readiness::kNotReady);
 }
 
 TEST(ReadParallelPortStatus, NothingFromWhatIsNotAPrinterPort) {
@@ -76,7 +76,7 @@ TEST(ReadParallelPortStatus, NothingFromWhatIsNotAPrinterPort) {
   EXPECT_EQ(ReadParallelPortStatus("/dev/null"), std::nullopt);
   EXPECT_EQ(
       ParallelPorts(ReadParallelPortStatus, {dir.path() / "plain.file", "", ""}).PrinterReady(1),
-      kPrinterNotReady);
+      Readiness::kNotReady);
 }
 
 TEST(ParallelPorts, WritesTheJobToTheFirstDevice) {

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "platform/posix_file_system.h"
+#include "tests/printer/readiness_printer.h"
 #include "tests/support/faulty_file_system.h"
 #include "tests/support/recording_view.h"
 #include "tests/support/scratch_directory.h"
@@ -29,7 +30,7 @@ class FakePrinter final : public Printer {
  public:
   explicit FakePrinter(RecordingView& view) : view_(view) {}
 
-  int PrinterReady(int port) override {
+  Readiness PrinterReady(int port) override {
     view_.log.push_back("probe " + std::to_string(port));
     return ready.at(static_cast<std::size_t>(port));
   }
@@ -39,7 +40,8 @@ class FakePrinter final : public Printer {
     jobs.emplace_back(bytes);
   }
 
-  std::array<int, 4> ready{kPrinterNotReady, kPrinterReady, kPrinterNotReady, kPrinterNotReady};
+  std::array<Readiness, 4> ready{Readiness::kNotReady, Readiness::kReady, Readiness::kNotReady,
+                                 Readiness::kNotReady};
   std::optional<int> refuse_with;
   std::vector<std::string> jobs;
 
@@ -86,8 +88,8 @@ TEST(PrintCommand, ShowsPrintingWhileTheJobGoesOut) {
 
 TEST(PrintCommand, Port2ReadyIsEnoughWhenPort1IsNot) {
   Bench b;
-  b.printer.ready[1] = kPrinterNotReady;
-  b.printer.ready[2] = kPrinterReady;
+  b.printer.ready[1] = Readiness::kNotReady;
+  b.printer.ready[2] = Readiness::kReady;
   b.Print();
   ASSERT_GE(b.view.log.size(), 3u);
   EXPECT_EQ(Log(b.view.log.begin(), b.view.log.begin() + 3),
@@ -97,7 +99,7 @@ TEST(PrintCommand, Port2ReadyIsEnoughWhenPort1IsNot) {
 
 TEST(PrintCommand, NoPortReadyGivesOnlyTheBox) {
   Bench b;
-  b.printer.ready[1] = kPrinterNotReady;
+  b.printer.ready[1] = Readiness::kNotReady;
   b.view.SetStatusVisible(true);  // as viewing a file leaves it
   b.view.log.clear();
   b.Print();
