@@ -48,8 +48,10 @@ void Canvas::Text(int row, int col, std::string_view bytes, TextColours colours,
 }
 
 void Canvas::Fill(TextColours colours, unsigned char byte) const {
-  for (int row = 0; row < area_.rows; ++row) {
-    for (int col = 0; col < area_.cols; ++col) Put(row, col, byte, colours);
+  // The visible part lies within the area and the grid: no cell to test.
+  const Cell cell{byte, colours};
+  for (int y = clip_.row; y < clip_.row + clip_.rows; ++y) {
+    if (clip_.cols > 0) std::fill_n(&grid_->at(y, clip_.col), clip_.cols, cell);
   }
 }
 
