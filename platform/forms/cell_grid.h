@@ -30,8 +30,6 @@ class CellGrid {
   Cell& at(int row, int col) { return cells_[Index(row, col)]; }
   const Cell& at(int row, int col) const { return cells_[Index(row, col)]; }
 
-  friend bool operator==(const CellGrid&, const CellGrid&) = default;
-
  private:
   std::size_t Index(int row, int col) const {
     return static_cast<std::size_t>(row) * static_cast<std::size_t>(cols_) + static_cast<std::size_t>(col);
