@@ -17,9 +17,9 @@
 #include "app/main_window.h"
 #include "app/print_command.h"
 #include "platform/clock.h"
+#include "platform/forms/curses/curses_terminal.h"
+#include "platform/forms/curses/terminal_check.h"
 #include "platform/forms/desktop.h"
-#include "platform/forms/terminal_check.h"
-#include "platform/forms/terminal_session.h"
 #include "platform/posix_file_system.h"
 #include "platform/printer/system_printer.h"
 #include "platform/random_source.h"
@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "xavcis: %s; xavcis-convert does the same conversion without a window\n", why->c_str());
     return 3;
   }
-  forms::TerminalSession terminal;
+  forms::CursesTerminal terminal;
   forms::Desktop desktop(terminal);
   ApplyEditorAppearance(desktop);  // before anything is drawn
   if (IsUsageRequest(capture)) {

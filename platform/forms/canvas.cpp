@@ -1,12 +1,6 @@
 #include "platform/forms/canvas.h"
 
-#include <curses.h>
-
 #include <algorithm>
-
-#include "platform/forms/colour_pairs.h"
-#include "platform/forms/glyph_table.h"
-#include "platform/forms/terminal_session.h"
 
 namespace xav::forms {
 namespace {
@@ -27,31 +21,21 @@ constexpr FrameBytes kDoubleFrame{0xC9, 0xCD, 0xBB, 0xBA, 0xC8, 0xBC};
 
 }  // namespace
 
-Canvas::Canvas(TerminalSession& session) : session_(&session) {
-  area_ = {0, 0, session.rows(), session.cols()};
+Canvas::Canvas(CellGrid& grid) : grid_(&grid) {
+  area_ = {0, 0, grid.rows(), grid.cols()};
   clip_ = area_;
 }
 
 Canvas Canvas::Part(Rect part) const {
   const Rect area{area_.row + part.row, area_.col + part.col, part.rows, part.cols};
-  return Canvas(*session_, area, Intersection(Intersection(area, area_), clip_));
+  return Canvas(*grid_, area, Intersection(Intersection(area, area_), clip_));
 }
 
 void Canvas::Put(int row, int col, unsigned char byte, TextColours colours, bool underline) const {
   const int y = area_.row + row;
   const int x = area_.col + col;
   if (row < 0 || col < 0 || row >= area_.rows || col >= area_.cols || !clip_.Contains(y, x)) return;
-  const Glyph& glyph = session_->glyphs()[byte];
-  const CursesColours resolved = session_->colours().Resolve(colours);
-  attr_t attributes = glyph.attributes;
-  if (resolved.bold) attributes |= A_BOLD;
-  if (resolved.reverse) attributes |= A_REVERSE;
-  if (underline) attributes |= A_UNDERLINE;
-  const wchar_t text[2] = {glyph.character, L'\0'};
-  cchar_t cell;
-  setcchar(&cell, text, attributes, resolved.pair, nullptr);
-  // Without moving the cursor, so the bottom-right cell is no special case.
-  mvwadd_wchnstr(stdscr, y, x, &cell, 1);
+  grid_->at(y, x) = Cell{byte, colours, underline};
 }
 
 void Canvas::Text(int row, int col, std::string_view bytes, TextColours colours, int width) const {
@@ -64,8 +48,10 @@ void Canvas::Text(int row, int col, std::string_view bytes, TextColours colours,
 }
 
 void Canvas::Fill(TextColours colours, unsigned char byte) const {
-  for (int row = 0; row < area_.rows; ++row) {
-    for (int col = 0; col < area_.cols; ++col) Put(row, col, byte, colours);
+  // The visible part lies within the area and the grid: no cell to test.
+  const Cell cell{byte, colours};
+  for (int y = clip_.row; y < clip_.row + clip_.rows; ++y) {
+    if (clip_.cols > 0) std::fill_n(&grid_->at(y, clip_.col), clip_.cols, cell);
   }
 }
 

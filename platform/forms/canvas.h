@@ -1,23 +1,22 @@
 #pragma once
-// Drawing into a rectangle of the screen. Coordinates are relative to the
-// rectangle; whatever falls outside it or outside the terminal is left
-// out, so a window larger than the terminal is drawn clipped. Every byte
-// is drawn as its code-page-437 glyph.
+// Drawing into a rectangle of a cell grid. Coordinates are relative to the
+// rectangle; whatever falls outside it or outside the grid is left out, so
+// a window larger than the screen is drawn clipped. Every byte takes one
+// cell, where the terminal shows its code-page-437 glyph.
 #include <string_view>
 
+#include "platform/forms/cell_grid.h"
 #include "platform/forms/geometry.h"
 #include "platform/forms/text_colours.h"
 
 namespace xav::forms {
 
-class TerminalSession;
-
 enum class FrameStyle { kSingle, kDouble };
 
 class Canvas {
  public:
-  // The whole screen.
-  explicit Canvas(TerminalSession& session);
+  // The whole grid.
+  explicit Canvas(CellGrid& grid);
 
   // A part of this canvas (relative to it), clipped to it.
   Canvas Part(Rect part) const;
@@ -37,11 +36,11 @@ class Canvas {
                    TextColours colours) const;
 
  private:
-  Canvas(TerminalSession& session, Rect area, Rect clip) : session_(&session), area_(area), clip_(clip) {}
+  Canvas(CellGrid& grid, Rect area, Rect clip) : grid_(&grid), area_(area), clip_(clip) {}
 
-  TerminalSession* session_;
-  Rect area_;  // in screen cells
-  Rect clip_;  // the visible part of area_, in screen cells
+  CellGrid* grid_;
+  Rect area_;  // in grid cells
+  Rect clip_;  // the part of area_ within the grid, in grid cells
 };
 
 namespace cp437 {

@@ -5,7 +5,7 @@
 
 namespace xav::forms {
 
-Desktop::Desktop(TerminalSession& session) : session_(session) {}
+Desktop::Desktop(Terminal& terminal) : terminal_(terminal) {}
 
 void Desktop::SetAppearance(const Appearance& appearance) {
   if (appearance == appearance_) return;
@@ -17,10 +17,12 @@ void Desktop::SetPointerBusy(bool busy) {
   if (busy == busy_) return;
   busy_ = busy;
   Paint();
-  session_.SetPointerShape(busy);
+  // After the paint has reached the terminal, so the request does not
+  // come in the middle of its output.
+  terminal_.SetPointerShape(busy ? PointerShape::kBusy : PointerShape::kDefault);
 }
 
-void Desktop::Beep() { session_.Beep(); }
+void Desktop::Beep() { terminal_.Beep(); }
 
 void Desktop::Attach(Window& window) {
   window_ = &window;
@@ -41,7 +43,8 @@ void Desktop::ShowMessageBox(std::string_view title, std::string_view text) {
     const InputEvent event = WaitForInput();
     if (event.kind == InputEvent::Kind::kEnd) break;
     if (event.kind == InputEvent::Kind::kResize) Paint();
-    if (box.Dismisses(event, session_.rows(), session_.cols())) break;
+    const ScreenSize size = terminal_.size();
+    if (box.Dismisses(event, size.rows, size.cols)) break;
   }
   box_ = outer;
   Paint();
@@ -49,21 +52,29 @@ void Desktop::ShowMessageBox(std::string_view title, std::string_view text) {
 
 void Desktop::ClearScreen() {
   shown_ = false;
-  Canvas(session_).Fill({palette::kBlack, palette::kWhite});
-  session_.Update();
+  FitGridToScreen();
+  Canvas(grid_).Fill({palette::kBlack, palette::kWhite});
+  terminal_.Flush(grid_);
   paint_waiting_ = false;
-  session_.LeaveBlankAtEnd();
+  terminal_.LeaveBlankAtEnd();
+}
+
+void Desktop::FitGridToScreen() {
+  // Every paint draws every cell, so the grid is made anew only for a new size.
+  const ScreenSize size = terminal_.size();
+  if (size.rows != grid_.rows() || size.cols != grid_.cols()) grid_.Resize(size.rows, size.cols);
 }
 
 void Desktop::Paint() {
   paint_waiting_ = false;
   last_paint_ = std::chrono::steady_clock::now();
   if (!shown_) return;
-  const Canvas screen(session_);
+  FitGridToScreen();
+  const Canvas screen(grid_);
   screen.Fill({appearance_.desktop_background, kDesktopForeground}, appearance_.desktop_fill);
   if (window_ != nullptr) window_->Draw(screen, appearance_, busy_);
   if (box_ != nullptr) box_->Draw(screen, appearance_);
-  session_.Update();
+  terminal_.Flush(grid_);
 }
 
 void Desktop::PaintSoon() {
@@ -76,7 +87,7 @@ void Desktop::PaintSoon() {
 
 InputEvent Desktop::WaitForInput() {
   if (paint_waiting_) Paint();
-  return session_.WaitForInput();
+  return terminal_.NextEvent();
 }
 
 }  // namespace xav::forms

@@ -1,15 +1,17 @@
 #pragma once
 // The whole screen: the desktop filled with its character, the window on
-// it, a message box over both, and the busy mark. Everything is drawn
-// again on each paint (the terminal gets only the cells that changed), so
-// a change shows exactly as it is; bulk text may wait up to kSoonInterval
-// for the next paint, and what waits is drawn before input is read.
+// it, a message box over both, and the busy mark. Each paint draws
+// everything again into the desktop's cell grid and hands that to the
+// terminal (which sends only the cells that changed), so a change shows
+// exactly as it is; bulk text may wait up to kSoonInterval for the next
+// paint, and what waits is drawn before input is read.
 #include <chrono>
 #include <string_view>
 
 #include "platform/forms/canvas.h"
+#include "platform/forms/cell_grid.h"
 #include "platform/forms/input_event.h"
-#include "platform/forms/terminal_session.h"
+#include "platform/forms/terminal.h"
 #include "platform/forms/text_colours.h"
 
 namespace xav::forms {
@@ -30,11 +32,11 @@ class Desktop {
   static constexpr std::chrono::milliseconds kSoonInterval{30};
   static constexpr int kDesktopForeground = palette::kWhite;
 
-  explicit Desktop(TerminalSession& session);
+  explicit Desktop(Terminal& terminal);
   Desktop(const Desktop&) = delete;
   Desktop& operator=(const Desktop&) = delete;
 
-  TerminalSession& session() { return session_; }
+  ScreenSize screen_size() const { return terminal_.size(); }
 
   void SetAppearance(const Appearance& appearance);
   const Appearance& appearance() const { return appearance_; }
@@ -44,7 +46,7 @@ class Desktop {
   // Modal: returns when the box is dismissed, or when input has ended.
   void ShowMessageBox(std::string_view title, std::string_view text);
   const MessageBox* open_box() const { return box_; }
-  // A blank screen, until a window or a box is shown again; a session
+  // A blank screen, until a window or a box is shown again; a program
   // that ends after it leaves the terminal blank too.
   void ClearScreen();
 
@@ -59,8 +61,10 @@ class Desktop {
   friend class Window;
   void Attach(Window& window);
   void Detach(Window& window);
+  void FitGridToScreen();
 
-  TerminalSession& session_;
+  Terminal& terminal_;
+  CellGrid grid_;  // what the last paint drew
   Appearance appearance_;
   Window* window_ = nullptr;
   const MessageBox* box_ = nullptr;

@@ -161,7 +161,8 @@ Control* Window::ControlAt(int row, int col) const {
 }
 
 void Window::DispatchMouse(const MouseEvent& mouse) {
-  const Rect placement = Placement(desktop_.session().rows(), desktop_.session().cols());
+  const ScreenSize size = desktop_.screen_size();
+  const Rect placement = Placement(size.rows, size.cols);
   const int row = mouse.row - placement.row - kClientArea.row;
   const int col = mouse.col - placement.col - kClientArea.col;
   Control* target = ControlAt(row, col);

@@ -1,6 +1,6 @@
 #pragma once
 // What the terminal hands the forms: keys, mouse actions, a new size, or the
-// end of input. The curses key codes stay inside the terminal session.
+// end of input. The curses key codes stay inside the curses back end.
 namespace xav::forms {
 
 enum class Key {

@@ -3,19 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "tests/forms/listed_files.h"
-#include "tests/forms/virtual_screen.h"
+#include "tests/forms/test_screen.h"
 
 namespace xav::forms {
 namespace {
 
 using test::ListedFiles;
 
-InputEvent KeyEvent(Key key) {
-  InputEvent event;
-  event.kind = InputEvent::Kind::kKey;
-  event.key = key;
-  return event;
-}
+using test::KeyPress;
 
 // 12 x 16 as in the window: 10 names in view.
 constexpr Rect kBounds{0, 0, 12, 16};
@@ -51,11 +46,11 @@ TEST(FileListBox, KeysMoveTheSelectionAndKeepItInView) {
                            Step{Key::kUp, 0, 0}, Step{Key::kPageDown, 9, 0}, Step{Key::kDown, 10, 1},
                            Step{Key::kEnd, 24, 15}, Step{Key::kDown, 24, 15}, Step{Key::kPageUp, 15, 15},
                            Step{Key::kHome, 0, 0}}) {
-    EXPECT_TRUE(list.OnKey(KeyEvent(step.key)));
+    EXPECT_TRUE(list.OnKey(KeyPress(step.key)));
     EXPECT_EQ(list.selected_index(), step.selected);
     EXPECT_EQ(list.top_index(), step.top);
   }
-  EXPECT_FALSE(list.OnKey(KeyEvent(Key::kLeft)));
+  EXPECT_FALSE(list.OnKey(KeyPress(Key::kLeft)));
 }
 
 TEST(FileListBox, ATypedCharacterSelectsTheNextNameStartingWithItGoingRound) {
@@ -67,9 +62,7 @@ TEST(FileListBox, ATypedCharacterSelectsTheNextNameStartingWithItGoingRound) {
   };
   for (const Step& step : {Step{'a', 1}, Step{'a', 2}, Step{'a', 1}, Step{'C', 3}, Step{'c', 4}, Step{'c', 3},
                            Step{'z', 3}, Step{'1', 0}, Step{'1', 0}}) {
-    InputEvent event = KeyEvent(Key::kCharacter);
-    event.character = step.typed;
-    EXPECT_TRUE(list.OnKey(event)) << step.typed;  // taken even without a match
+    EXPECT_TRUE(list.OnKey(test::Typed(step.typed))) << step.typed;  // taken even without a match
     EXPECT_EQ(list.selected_index(), step.selected) << step.typed;
   }
 }
@@ -89,32 +82,28 @@ TEST(FileListBox, DoubleClickAndEnterActivateAClickOnlySelects) {
   list.OnMouse({0, 3, MouseAction::kDoubleClick});  // on the frame
   EXPECT_EQ(list.selected(), "C.DAT");
   EXPECT_EQ(activated, 1);
-  list.OnKey(KeyEvent(Key::kEnter));
+  list.OnKey(KeyPress(Key::kEnter));
   EXPECT_EQ(activated, 2);
 }
 
-TEST(FileListBox, DrawsTheNamesAndTheSelectionReversed) {
-  test::VirtualScreen screen;
+TEST(FileListBox, DrawsTheNamesCutAtTheFrameAndTheSelectionReversed) {
   ListedFiles files({"A.DAT", "LONG-FILE-NAME.DAT", "C.DAT"});
-  FileListBox list(kBounds, {1, 15}, files);
+  FileListBox list({0, 0, 6, 16}, {1, 15}, files);
   list.Select(2);
-  list.Draw(Canvas(screen.session()).Part(kBounds), false);
-  EXPECT_EQ(screen.Text(1, 1, 14), "A.DAT         ");
-  EXPECT_EQ(screen.Text(2, 1, 14), "LONG-FILE-NAME");  // cut at the frame
-  EXPECT_EQ(screen.Glyph(2, 15), U'│');
-  EXPECT_EQ(screen.Colours(1, 1), (TextColours{1, 15}));
-  EXPECT_EQ(screen.Colours(3, 1), (TextColours{15, 1}));
-  EXPECT_EQ(screen.Colours(3, 14), (TextColours{15, 1}));  // the whole row
-}
-
-TEST(FileListBox, TheSelectionStillShowsOnATerminalWithoutColours) {
-  test::VirtualScreen screen(25, 80, {.term = "vt100"});
-  ListedFiles files({"A.DAT", "B.DAT"});
-  FileListBox list(kBounds, {1, 15}, files);
-  list.Select(1);
-  list.Draw(Canvas(screen.session()).Part(kBounds), false);
-  EXPECT_FALSE(screen.Reversed(1, 1));
-  EXPECT_TRUE(screen.Reversed(2, 1));
+  CellGrid grid(6, 16);
+  list.Draw(Canvas(grid), /*focused=*/true);
+  EXPECT_EQ(test::RowsOf(grid, {0, 0, 6, 16}), (std::vector<std::string>{
+                                                  "╔══════════════╗",
+                                                  "║A.DAT         ║",
+                                                  "║LONG-FILE-NAME║",
+                                                  "║C.DAT         ║",
+                                                  "║              ║",
+                                                  "╚══════════════╝",
+                                              }));
+  EXPECT_EQ(grid.at(1, 1).colours, (TextColours{1, 15}));
+  EXPECT_EQ(grid.at(3, 1).colours, (TextColours{15, 1}));
+  EXPECT_EQ(grid.at(3, 14).colours, (TextColours{15, 1}));  // the whole row
+  EXPECT_EQ(grid.at(3, 15).colours, (TextColours{1, 15}));  // not the frame
 }
 
 }  // namespace

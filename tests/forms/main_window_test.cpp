@@ -7,12 +7,19 @@
 #include <vector>
 
 #include "tests/forms/listed_files.h"
-#include "tests/forms/virtual_screen.h"
+#include "tests/forms/test_screen.h"
 
 namespace xav {
 namespace {
 
+using forms::Key;
+using forms::MouseAction;
+using forms::PointerShape;
 using forms::TextColours;
+using test::Alt;
+using test::KeyPress;
+using test::Mouse;
+using test::Typed;
 
 // Records the events; Load and the clicks run what the test gives them.
 class FakeEvents final : public EditorEvents {
@@ -39,69 +46,83 @@ class FakeEvents final : public EditorEvents {
 
 struct Editor {
   Editor() { events.exit = [this] { window.Unload(); }; }
-  test::VirtualScreen screen;
+  test::TestScreen screen;
   test::ListedFiles files{{"1_XAV.DAT", "ABC-MET.DAT", "CAPTURE.LOG", "XAV.CNF"}};
   MainWindow window{screen.desktop(), files};
   FakeEvents events;
 };
 
-// In an 80 x 25 terminal, client (r, c) is screen (r + 1, c + 1).
+// The window as the layout draws it in an 80 x 25 terminal, where client
+// (r, c) is screen (r + 1, c + 1): Text1 has the focus (a double frame),
+// File1 lists every file ("*.*"), ConvLabel is hidden.
+const std::vector<std::string> kLoadedWindow = {
+    "                SKYVANE - CompuServe Aviation Weather Conversion                ",
+    "│                                                                              │",
+    "│                                                               Active File    │",
+    "│╔══════════════════════════════════════════════════════════╗ Label1           │",
+    "│║Text1                                                     ║                  │",
+    "│║                                                          ║                  │",
+    "│║                                                          ║                  │",
+    "│║                                                          ║   View Files     │",
+    "│║                                                          ║ ┌──────────────┐ │",
+    "│║                                                          ║ │1_XAV.DAT     │ │",
+    "│║                                                          ║ │ABC-MET.DAT   │ │",
+    "│║                                                          ║ │CAPTURE.LOG   │ │",
+    "│║                                                          ║ │XAV.CNF       │ │",
+    "│║                                                          ║ │              │ │",
+    "│║                                                          ║ │              │ │",
+    "│║                                                          ║ │              │ │",
+    "│║                                                          ║ │              │ │",
+    "│║                                                          ║ │              │ │",
+    "│║                                                          ║ │              │ │",
+    "│╚══════════════════════════════════════════════════════════╝ └──────────────┘ │",
+    "│                                                                              │",
+    "│┌─────────────────────────────────────────────┐  ┌─────────┐     ┌──────────┐ │",
+    "││      Convert to \"Skyvane\" MET Reports       │  │  Print  │     │   Exit   │ │",
+    "│└─────────────────────────────────────────────┘  └─────────┘     └──────────┘ │",
+    "└──────────────────────────────────────────────────────────────────────────────┘",
+};
+
 struct Placed {
   const char* name;
   forms::Rect client;
   TextColours colours;
-  const char* top_left;      // the first cell's glyph
-  const char* bottom_right;  // the last cell's glyph
 };
 
 TEST(MainWindow, ControlsStandWhereTheLayoutPutsThemInTheirColours) {
   Editor editor;
   editor.screen.Script({[&] {
-    const test::VirtualScreen& s = editor.screen;
+    const test::TestScreen& s = editor.screen;
+    EXPECT_EQ(s.Rows({0, 0, 25, 80}), kLoadedWindow);
+    // Each control's colours, from its first cell to its last.
     for (const Placed& p : {
-             Placed{"QUITcmd", {20, 65, 3, 12}, {7, 0}, "┌", "┘"},
-             Placed{"Text1", {2, 0, 17, 60}, {15, 0}, "╔", "╝"},  // first in the tab order: focused
-             Placed{"PARSEDATcmd", {20, 0, 3, 47}, {7, 0}, "┌", "┘"},
-             Placed{"File1", {7, 61, 12, 16}, {1, 15}, "┌", "┘"},
-             Placed{"PRINTcmd", {20, 49, 3, 11}, {7, 0}, "┌", "┘"},
-             Placed{"Label1", {2, 61, 3, 16}, {1, 15}, "L", " "},
-             Placed{"Label2", {6, 63, 1, 12}, {7, 0}, "V", " "},
-             Placed{"Label3", {1, 63, 1, 12}, {7, 0}, "A", " "},
+             Placed{"QUITcmd", {20, 65, 3, 12}, {7, 0}},
+             Placed{"Text1", {2, 0, 17, 60}, {15, 0}},
+             Placed{"PARSEDATcmd", {20, 0, 3, 47}, {7, 0}},
+             Placed{"File1", {7, 61, 12, 16}, {1, 15}},
+             Placed{"PRINTcmd", {20, 49, 3, 11}, {7, 0}},
+             Placed{"Label1", {2, 61, 3, 16}, {1, 15}},
+             Placed{"Label2", {6, 63, 1, 12}, {7, 0}},
+             Placed{"Label3", {1, 63, 1, 12}, {7, 0}},
          }) {
       const int top = p.client.row + 1;
       const int left = p.client.col + 1;
-      const int bottom = top + p.client.rows - 1;
-      const int right = left + p.client.cols - 1;
-      EXPECT_EQ(s.Text(top, left, 1), p.top_left) << p.name;
-      EXPECT_EQ(s.Text(bottom, right, 1), p.bottom_right) << p.name;
-      EXPECT_EQ(s.Colours(top, left), p.colours) << p.name;
-      EXPECT_EQ(s.Colours(bottom, right), p.colours) << p.name;
+      EXPECT_EQ(s.At(top, left).colours, p.colours) << p.name;
+      EXPECT_EQ(s.At(top + p.client.rows - 1, left + p.client.cols - 1).colours, p.colours) << p.name;
     }
-    EXPECT_EQ(s.Text(22, 1, 47), "│      Convert to \"Skyvane\" MET Reports       │");
-    EXPECT_TRUE(s.Underlined(22, 8));
-    EXPECT_EQ(s.Text(22, 66, 12), "│   Exit   │");
-    EXPECT_TRUE(s.Underlined(22, 71));
-    EXPECT_EQ(s.Text(22, 50, 11), "│  Print  │");
-    EXPECT_TRUE(s.Underlined(22, 53));
-    EXPECT_EQ(s.Text(4, 2, 6), "Text1 ");
-    EXPECT_EQ(s.Text(3, 62, 16), "Label1          ");
-    EXPECT_EQ(s.Text(7, 64, 12), "View Files  ");
-    EXPECT_EQ(s.Text(2, 64, 12), "Active File ");
+    // The access keys underlined, and only they.
+    for (int col = 0; col < 80; ++col) EXPECT_EQ(s.At(22, col).underline, col == 8 || col == 53 || col == 71) << col;
     // ConvLabel is hidden: its cells show the window.
-    EXPECT_EQ(s.Text(2, 2, 22), std::string(22, ' '));
-    EXPECT_EQ(s.Colours(2, 2), (TextColours{7, 0}));
-    EXPECT_EQ(s.Colours(2, 23), (TextColours{7, 0}));
-    // Caption bar and frame.
-    EXPECT_EQ(s.Find(std::string(kEditorCaption)), std::make_pair(0, 16));
-    EXPECT_EQ(s.Colours(0, 0), (TextColours{1, 15}));
-    EXPECT_EQ(s.Colours(0, 79), (TextColours{1, 15}));
-    EXPECT_EQ(s.Text(1, 0, 1), "│");
-    EXPECT_EQ(s.Text(24, 0, 1), "└");
-    EXPECT_EQ(s.Text(24, 79, 1), "┘");
-    EXPECT_EQ(s.Colours(12, 61), (TextColours{7, 0}));
+    EXPECT_EQ(s.At(2, 2).colours, (TextColours{7, 0}));
+    EXPECT_EQ(s.At(2, 23).colours, (TextColours{7, 0}));
+    // Caption bar and window.
+    EXPECT_EQ(s.At(0, 0).colours, (TextColours{1, 15}));
+    EXPECT_EQ(s.At(0, 79).colours, (TextColours{1, 15}));
+    EXPECT_EQ(s.At(12, 61).colours, (TextColours{7, 0}));
+    EXPECT_EQ(s.At(24, 79).colours, (TextColours{7, 0}));
   }});
   editor.window.Run(editor.events);
-  EXPECT_TRUE(editor.screen.script_done());
+  EXPECT_TRUE(editor.screen.terminal().script_done());
   EXPECT_EQ(editor.events.calls, (std::vector<std::string>{"Load"}));
 }
 
@@ -113,8 +134,8 @@ TEST(MainWindow, TheStatusLabelShowsRedOnWhiteWhenVisible) {
   };
   editor.window.Run(editor.events);
   EXPECT_EQ(editor.screen.Text(2, 2, 22), "Converting...         ");
-  EXPECT_EQ(editor.screen.Colours(2, 2), (TextColours{7, 4}));
-  EXPECT_EQ(editor.screen.Colours(2, 23), (TextColours{7, 4}));
+  EXPECT_EQ(editor.screen.At(2, 2).colours, (TextColours{7, 4}));
+  EXPECT_EQ(editor.screen.At(2, 23).colours, (TextColours{7, 4}));
 }
 
 TEST(MainWindow, TabGoesTextConvertExitFilesPrint) {
@@ -125,7 +146,7 @@ TEST(MainWindow, TabGoesTextConvertExitFilesPrint) {
   for (int i = 0; i < 6; ++i) {
     steps.push_back([&] {
       focus.push_back(w.editor().focused());
-      editor.screen.PushKeys({'\t'});
+      editor.screen.Push({KeyPress(Key::kTab)});
     });
   }
   editor.screen.Script(steps);
@@ -142,15 +163,15 @@ TEST(MainWindow, EventsGoToTheirHandlersAndUnloadEndsTheLoop) {
   };
   std::vector<std::string> selected;
   editor.events.double_click = [&] { selected.push_back(editor.window.SelectedFileName().value_or("(none)")); };
-  test::VirtualScreen& s = editor.screen;
+  test::TestScreen& s = editor.screen;
   s.Script({
-      [&] { s.PushAlt('c'); },                                   // Convert from the text box
-      [&] { s.PushKeys({'p'}); },                                // the focus is on Convert: a plain letter
-      [&] { s.PushMouse(9, 64, test::MouseDoubleClick()); },     // File1's first name
-      [&] { s.PushKeys({test::KeyDown(), '\n'}); },              // the next name, and Enter
+      [&] { s.Push({Alt('c')}); },                                  // Convert from the text box
+      [&] { s.Push({Typed('p')}); },                                // the focus is on Convert: a plain letter
+      [&] { s.Push({Mouse(9, 64, MouseAction::kDoubleClick)}); },   // File1's first name
+      [&] { s.Push({KeyPress(Key::kDown), KeyPress(Key::kEnter)}); },  // the next name, and Enter
       [] {},
-      [&] { s.PushMouse(22, 55, test::MouseClick()); },          // Print
-      [&] { s.PushKeys({'x'}); },                                // the focus is on Print: Exit
+      [&] { s.Push({Mouse(22, 55, MouseAction::kClick)}); },        // Print
+      [&] { s.Push({Typed('x')}); },                                // the focus is on Print: Exit
       [&] { ADD_FAILURE() << "the loop went on after Unload"; },
   });
   editor.window.Run(editor.events);
@@ -165,22 +186,22 @@ TEST(MainWindow, PlainLettersOnTheFileListSelectNamesAndRunNoCommand) {
     editor.window.SetFileListPattern("*.DAT;CAPTURE.LOG");
     return true;
   };
-  test::VirtualScreen& s = editor.screen;
+  test::TestScreen& s = editor.screen;
   s.Script({
-      [&] { s.PushKeys({'\t', '\t', '\t'}); },  // Text1, Convert, Exit, File1
+      [&] { s.Push({KeyPress(Key::kTab), KeyPress(Key::kTab), KeyPress(Key::kTab)}); },  // Text1, Convert, Exit, File1
       [] {},
       [] {},
       [&] {
         ASSERT_EQ(editor.window.editor().focused(), &editor.window.file1());
-        s.PushKeys({'c', 'x', 'p'});  // the access keys of Convert, Exit and Print
+        s.Push({Typed('c'), Typed('x'), Typed('p')});  // the access keys of Convert, Exit and Print
       },
       [] {},
       [] {},
       [&] {
         EXPECT_EQ(editor.window.SelectedFileName(), "CAPTURE.LOG");
         EXPECT_EQ(s.Text(11, 63, 11), "CAPTURE.LOG");
-        EXPECT_EQ(s.Colours(11, 63), (TextColours{15, 1}));  // drawn as selected
-        s.PushAlt('x');  // Alt+letter still works from the list
+        EXPECT_EQ(s.At(11, 63).colours, (TextColours{15, 1}));  // drawn as selected
+        s.Push({Alt('x')});  // Alt+letter still works from the list
       },
   });
   editor.window.Run(editor.events);
@@ -196,14 +217,15 @@ TEST(MainWindow, ALoadThatFailsShowsItsBoxOnTheDesktopAndNeverTheWindow) {
   };
   bool box_seen = false;
   editor.screen.Script({[&] {
+    EXPECT_EQ(editor.screen.terminal().beeps(), 1);
     EXPECT_NE(editor.screen.Find("OOPS! Couldn't find X.LOG capture file.").first, -1);
     EXPECT_NE(editor.screen.Find("FILE NOT FOUND").first, -1);
     EXPECT_EQ(editor.screen.Find("SKYVANE").first, -1);
     // The desktop has its look before Load runs.
     EXPECT_EQ(editor.screen.Text(0, 0, 1), "▒");
-    EXPECT_EQ(editor.screen.Colours(0, 0), (TextColours{1, 7}));
+    EXPECT_EQ(editor.screen.At(0, 0).colours, (TextColours{1, 7}));
     box_seen = true;
-    editor.screen.PushKeys({'\n'});
+    editor.screen.Push({KeyPress(Key::kEnter)});
   }});
   editor.window.Run(editor.events);
   EXPECT_TRUE(box_seen);
@@ -214,7 +236,7 @@ TEST(MainWindow, ALoadThatFailsShowsItsBoxOnTheDesktopAndNeverTheWindow) {
 
 TEST(MainWindow, AHandlersCaptionsReachTheScreenWhileItRuns) {
   Editor editor;
-  test::VirtualScreen& s = editor.screen;
+  test::TestScreen& s = editor.screen;
   MainWindow& view = editor.window;
   std::size_t appended = 0;
   auto Append = [&](const std::string& text) {
@@ -224,6 +246,7 @@ TEST(MainWindow, AHandlersCaptionsReachTheScreenWhileItRuns) {
   editor.events.convert = [&] {
     view.SetPointerBusy(true);
     EXPECT_EQ(s.Text(0, 73, 6), "[Busy]");
+    EXPECT_EQ(s.terminal().pointer(), PointerShape::kBusy);
     view.ShowActiveFile("CAPTURE.LOG");
     view.SetStatusVisible(true);
     view.SetStatusCaption("Reading...");
@@ -244,20 +267,21 @@ TEST(MainWindow, AHandlersCaptionsReachTheScreenWhileItRuns) {
     EXPECT_EQ(s.Text(21, 66, 1), "╔");
     view.SetPointerBusy(false);
     EXPECT_EQ(s.Text(0, 73, 6), "      ");
+    EXPECT_EQ(s.terminal().pointer(), PointerShape::kDefault);
   };
-  s.Script({[&] { s.PushAlt('c'); },
+  s.Script({[&] { s.Push({Alt('c')}); },
             [&] {
               // Before input is read, the last text is on the screen.
               EXPECT_EQ(s.Text(17, 2, 10), "MORE 50   ");
               EXPECT_EQ(view.TextLength(), appended);
             }});
   editor.window.Run(editor.events);
-  EXPECT_TRUE(s.script_done());
+  EXPECT_TRUE(s.terminal().script_done());
 }
 
 TEST(MainWindow, TheActiveFileIsKeptAndLabel1ShowsItInFull) {
   Editor editor;
-  test::VirtualScreen& s = editor.screen;
+  test::TestScreen& s = editor.screen;
   editor.events.load = [&] {
     editor.window.ShowActiveFile("SOME/DIRECTORY/A-LONG-CAPTURE.LOG");
     return true;
@@ -274,33 +298,36 @@ TEST(MainWindow, TheActiveFileIsKeptAndLabel1ShowsItInFull) {
 
 TEST(MainWindow, ABoxDuringAHandlerStandsOverTheWindow) {
   Editor editor;
-  test::VirtualScreen& s = editor.screen;
+  test::TestScreen& s = editor.screen;
   editor.events.print = [&] { editor.window.ShowMessageBox("RECOVERABLE PRINT ERROR", "Your printer is not ready."); };
-  s.Script({[&] { s.PushAlt('p'); },
+  s.Script({[&] { s.Push({Alt('p')}); },
             [&] {
               EXPECT_NE(s.Find("Your printer is not ready.").first, -1);
               EXPECT_EQ(s.Find(std::string(kEditorCaption)).first, 0);
-              s.PushAlt('x');  // swallowed by the box
+              s.Push({Alt('x')});  // swallowed by the box
             },
-            [&] { s.PushKeys({27}); },
+            [&] { s.Push({KeyPress(Key::kEscape)}); },
             [&] { EXPECT_EQ(s.Find("Your printer is not ready.").first, -1); }});
   editor.window.Run(editor.events);
-  EXPECT_TRUE(s.script_done());
+  EXPECT_TRUE(s.terminal().script_done());
   EXPECT_EQ(editor.events.calls, (std::vector<std::string>{"Load", "Print"}));
 }
 
 TEST(MainWindow, UsageBoxThenAClearedScreen) {
-  test::VirtualScreen screen;
+  test::TestScreen screen;
   ApplyEditorAppearance(screen.desktop());
-  EXPECT_EQ(screen.Text(0, 0, 1), " ");  // nothing is drawn before the box
+  EXPECT_EQ(screen.terminal().flushes(), 0);  // nothing is drawn before the box
   screen.Script({[&] {
+    EXPECT_EQ(screen.terminal().beeps(), 1);
     EXPECT_NE(screen.Find("Skyvane MET Converter - USAGE").first, -1);
     EXPECT_EQ(screen.Text(0, 0, 1), "▒");
-    screen.PushKeys({' '});
+    screen.Push({Typed(' ')});
   }});
   ShowUsage(screen.desktop(), "Skyvane MET Converter - USAGE", "Convert a CompuServe weather report.\r\n");
-  EXPECT_TRUE(screen.script_done());
+  EXPECT_TRUE(screen.terminal().script_done());
   for (int row = 0; row < 25; ++row) EXPECT_EQ(screen.Row(row), std::string(80, ' ')) << row;
+  EXPECT_EQ(screen.At(24, 79).colours, (TextColours{0, 7}));
+  EXPECT_TRUE(screen.terminal().leaves_blank());  // and so is the terminal once the program ends
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/forms/virtual_screen.h"
+#include "tests/forms/test_screen.h"
 
 namespace xav::forms {
 namespace {
@@ -20,14 +20,14 @@ std::string Lines(int first, int last) {
   return text;
 }
 
-// The rows inside the frame as drawn at the screen's top left.
-std::string Shown(test::VirtualScreen& screen, const TextBox& box, int row) {
-  box.Draw(Canvas(screen.session()).Part(box.bounds()), false);
-  return screen.Text(1 + row, 1, box.text_width());
+// A row inside the frame, as the box draws it into a grid of its size.
+std::string Shown(const TextBox& box, int row) {
+  CellGrid grid(box.bounds().rows, box.bounds().cols);
+  box.Draw(Canvas(grid), false);
+  return test::TextOf(grid, 1 + row, 1, box.text_width());
 }
 
 TEST(TextBox, LinesEndAtCrLfEvenWhenTheyArriveInPieces) {
-  test::VirtualScreen screen;
   TextBox box = SmallBox();
   box.Clear();
   box.Append("one\r");
@@ -35,48 +35,75 @@ TEST(TextBox, LinesEndAtCrLfEvenWhenTheyArriveInPieces) {
   box.Append("\r\nthree");
   EXPECT_EQ(box.text(), "one\r\ntwo\r\nthree");
   EXPECT_EQ(box.total_rows(), 3);
-  EXPECT_EQ(Shown(screen, box, 0), "one       ");
-  EXPECT_EQ(Shown(screen, box, 1), "two       ");
-  EXPECT_EQ(Shown(screen, box, 2), "three     ");
+  EXPECT_EQ(Shown(box, 0), "one       ");
+  EXPECT_EQ(Shown(box, 1), "two       ");
+  EXPECT_EQ(Shown(box, 2), "three     ");
 }
 
 TEST(TextBox, TheViewFollowsTheCaretToTheEnd) {
-  test::VirtualScreen screen;
   TextBox box = SmallBox();
   box.Clear();
   box.Append(Lines(1, 6));  // six lines and the empty line where the caret stands
   EXPECT_EQ(box.total_rows(), 7);
   EXPECT_EQ(box.top_row(), 4);
-  EXPECT_EQ(Shown(screen, box, 0), "line 5    ");
-  EXPECT_EQ(Shown(screen, box, 1), "line 6    ");
-  EXPECT_EQ(Shown(screen, box, 2), "          ");
+  EXPECT_EQ(Shown(box, 0), "line 5    ");
+  EXPECT_EQ(Shown(box, 1), "line 6    ");
+  EXPECT_EQ(Shown(box, 2), "          ");
   // Scrolled back by the user, the next append brings the end into view again.
   box.ScrollTo(0);
   box.Append("more");
   EXPECT_EQ(box.top_row(), 4);
-  EXPECT_EQ(Shown(screen, box, 2), "more      ");
+  EXPECT_EQ(Shown(box, 2), "more      ");
+}
+
+TEST(TextBox, DrawsItsFrameAndAThumbWhereTheViewStands) {
+  TextBox box = SmallBox();
+  box.Clear();
+  box.Append(Lines(1, 6));
+  CellGrid grid(5, 12);
+  box.Draw(Canvas(grid), /*focused=*/false);
+  EXPECT_EQ(test::RowsOf(grid, {0, 0, 5, 12}), (std::vector<std::string>{
+                                                  "┌──────────┐",
+                                                  "│line 5    │",
+                                                  "│line 6    │",
+                                                  "│          █",
+                                                  "└──────────┘",
+                                              }));
+  box.ScrollTo(0);
+  box.Draw(Canvas(grid), /*focused=*/true);
+  EXPECT_EQ(test::RowsOf(grid, {0, 0, 5, 12}), (std::vector<std::string>{
+                                                  "╔══════════╗",
+                                                  "║line 1    █",
+                                                  "║line 2    ║",
+                                                  "║line 3    ║",
+                                                  "╚══════════╝",
+                                              }));
+  EXPECT_EQ(grid.at(1, 1).colours, (TextColours{15, 0}));
+  EXPECT_EQ(grid.at(1, 11).colours, (TextColours{15, 0}));
+  box.ScrollTo(2);  // half way down: the thumb in the middle of the track
+  box.Draw(Canvas(grid), false);
+  EXPECT_EQ(test::TextOf(grid, 1, 11, 1) + test::TextOf(grid, 2, 11, 1) + test::TextOf(grid, 3, 11, 1), "│█│");
 }
 
 TEST(TextBox, ALongLineGoesOnInTheNextRow) {
-  test::VirtualScreen screen;
   TextBox box = SmallBox();
   box.Clear();
   box.Append("0123456789abcdefghijKLM\r\nnext");
   EXPECT_EQ(box.total_rows(), 4);
   box.ScrollTo(0);
-  EXPECT_EQ(Shown(screen, box, 0), "0123456789");
-  EXPECT_EQ(Shown(screen, box, 1), "abcdefghij");
-  EXPECT_EQ(Shown(screen, box, 2), "KLM       ");
+  EXPECT_EQ(Shown(box, 0), "0123456789");
+  EXPECT_EQ(Shown(box, 1), "abcdefghij");
+  EXPECT_EQ(Shown(box, 2), "KLM       ");
   box.ScrollTo(1);
-  EXPECT_EQ(Shown(screen, box, 2), "next      ");
+  EXPECT_EQ(Shown(box, 2), "next      ");
 }
 
 // The rows of the text from the top, as drawn, without their trailing blanks.
-std::vector<std::string> RowsFromTop(test::VirtualScreen& screen, TextBox& box) {
+std::vector<std::string> RowsFromTop(TextBox& box) {
   box.ScrollTo(0);
   std::vector<std::string> rows;
   for (long row = 0; row < std::min<long>(box.total_rows(), box.visible_rows()); ++row) {
-    std::string shown = Shown(screen, box, static_cast<int>(row));
+    std::string shown = Shown(box, static_cast<int>(row));
     shown.erase(shown.find_last_not_of(' ') + 1);
     rows.push_back(shown);
   }
@@ -94,13 +121,12 @@ class TextBoxWrap : public testing::TestWithParam<WrapCase> {};
 
 // The window's text box: 60 columns, 58 inside the frame.
 TEST_P(TextBoxWrap, BreaksAfterTheLastWordThatFits) {
-  test::VirtualScreen screen;
   TextBox box({0, 0, 17, 60}, {15, 0});
   box.Clear();
   box.Append(GetParam().line + "\r\n");
   std::vector<std::string> expected = GetParam().rows;
   expected.push_back("");  // the caret's empty line
-  EXPECT_EQ(RowsFromTop(screen, box), expected);
+  EXPECT_EQ(RowsFromTop(box), expected);
 }
 
 const std::string k50 = "SA FOR THE FOLLOWING STATIONS WAS REQUESTED AT 14:";  // 50 wide
@@ -121,7 +147,6 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST(TextBox, TextAppendedInPiecesIsLaidOutAsIfWhole) {
-  test::VirtualScreen screen;
   const std::string text = "ONE TWO THREE FOUR FIVE SIX\rSEVEN\r\nEIGHT NINE TEN ELEVEN TWELVE\r\n\r\nX";
   TextBox whole = SmallBox();
   whole.Clear();
@@ -133,12 +158,11 @@ TEST(TextBox, TextAppendedInPiecesIsLaidOutAsIfWhole) {
   for (long top = 0; top < whole.total_rows(); ++top) {
     whole.ScrollTo(top);
     pieces.ScrollTo(top);
-    EXPECT_EQ(Shown(screen, pieces, 0), Shown(screen, whole, 0)) << "row " << top;
+    EXPECT_EQ(Shown(pieces, 0), Shown(whole, 0)) << "row " << top;
   }
 }
 
 TEST(TextBox, KeepTailCutsToTheLastBytesAndShowsTheEnd) {
-  test::VirtualScreen screen;
   TextBox box({0, 0, 17, 60}, {15, 0});
   box.Clear();
   std::string text = Lines(1, 500);
@@ -185,7 +209,6 @@ TEST(TextBox, ScrollsByKeysAndWheelWithinTheText) {
 }
 
 TEST(TextBox, HoldsMoreThanAMebibyteAndDrawsItsEnd) {
-  test::VirtualScreen screen;
   TextBox box({0, 0, 17, 60}, {15, 0});
   box.Clear();
   const std::string chunk = Lines(1, 1000);
@@ -197,8 +220,8 @@ TEST(TextBox, HoldsMoreThanAMebibyteAndDrawsItsEnd) {
   box.Append("the end");
   EXPECT_EQ(box.size(), appended + 7);
   EXPECT_EQ(box.total_rows(), static_cast<long>(appended / chunk.size() * 1000 + 1));
-  EXPECT_EQ(Shown(screen, box, 14), "the end" + std::string(51, ' '));
-  EXPECT_EQ(Shown(screen, box, 13), "line 1000" + std::string(49, ' '));
+  EXPECT_EQ(Shown(box, 14), "the end" + std::string(51, ' '));
+  EXPECT_EQ(Shown(box, 13), "line 1000" + std::string(49, ' '));
 }
 
 }  // namespace

@@ -8,14 +8,14 @@
 #include "platform/forms/command_button.h"
 #include "platform/forms/label.h"
 #include "platform/forms/text_box.h"
-#include "tests/forms/virtual_screen.h"
+#include "tests/forms/test_screen.h"
 
 namespace xav::forms {
 namespace {
 
 // A window with a text box, two buttons and a label (which takes no focus).
 struct TestWindow {
-  explicit TestWindow(test::VirtualScreen& screen) : window(screen.desktop(), "TEST WINDOW", {7, 0}) {
+  explicit TestWindow(test::TestScreen& screen) : window(screen.desktop(), "TEST WINDOW", {7, 0}) {
     for (Control* control : std::initializer_list<Control*>{&text, &first, &label, &second}) window.Add(*control);
     first.SetOnClick([this] { clicks.push_back("first"); });
     second.SetOnClick([this] { clicks.push_back("second"); });
@@ -29,33 +29,38 @@ struct TestWindow {
 };
 
 TEST(Window, TabAndShiftTabGoRoundTheTabOrder) {
-  test::VirtualScreen screen;
+  test::TestScreen screen;
   TestWindow w(screen);
   std::vector<const Control*> seen;
   auto note = [&] { seen.push_back(w.window.focused()); };
-  screen.Script({[&] { note(); screen.PushKeys({'\t'}); }, [&] { note(); screen.PushKeys({'\t'}); },
-                 [&] { note(); screen.PushKeys({'\t'}); }, [&] { note(); screen.PushKeys({test::KeyBackTab()}); },
-                 [&] { note(); screen.PushKeys({test::KeyBackTab()}); }, [&] { note(); }});
+  const auto tab = [&](Key key) {
+    return [&, key] {
+      note();
+      screen.Push({test::KeyPress(key)});
+    };
+  };
+  screen.Script({tab(Key::kTab), tab(Key::kTab), tab(Key::kTab), tab(Key::kBackTab), tab(Key::kBackTab), note});
   w.window.Show();
   w.window.Run();
   EXPECT_EQ(seen, (std::vector<const Control*>{&w.text, &w.first, &w.second, &w.text, &w.second, &w.first}));
 }
 
 TEST(Window, FocusIsShownByADoubleFrame) {
-  test::VirtualScreen screen;
+  test::TestScreen screen;
   TestWindow w(screen);
   w.window.Show();
-  EXPECT_EQ(screen.Glyph(1, 1), U'╔');  // the text box: client (0, 0) is screen (1, 1)
-  EXPECT_EQ(screen.Glyph(21, 1), U'┌');
+  // The text box: client (0, 0) is screen (1, 1); the button below it.
+  EXPECT_EQ(screen.Text(1, 1, 3), "╔══");
+  EXPECT_EQ(screen.Rows({21, 1, 3, 12}), (std::vector<std::string>{"┌──────────┐", "│  First   │", "└──────────┘"}));
   w.window.Focus(w.first);
-  EXPECT_EQ(screen.Glyph(1, 1), U'┌');
-  EXPECT_EQ(screen.Glyph(21, 1), U'╔');
+  EXPECT_EQ(screen.Text(1, 1, 3), "┌──");
+  EXPECT_EQ(screen.Rows({21, 1, 3, 12}), (std::vector<std::string>{"╔══════════╗", "║  First   ║", "╚══════════╝"}));
 }
 
 struct AccessCase {
   const char* what;
   bool focus_on_button;
-  std::vector<int> keys;
+  std::vector<InputEvent> events;
   std::vector<std::string> clicks;
   friend void PrintTo(const AccessCase& c, std::ostream* out) { *out << c.what; }
 };
@@ -63,9 +68,9 @@ struct AccessCase {
 class WindowAccessKeys : public testing::TestWithParam<AccessCase> {};
 
 TEST_P(WindowAccessKeys, PressTheButtonOfTheirLetter) {
-  test::VirtualScreen screen;
+  test::TestScreen screen;
   TestWindow w(screen);
-  screen.Script({[&] { screen.PushKeys(GetParam().keys); }, [] {}, [] {}});
+  screen.Script({[&] { screen.Push(GetParam().events); }});
   w.window.Show();
   if (GetParam().focus_on_button) w.window.Focus(w.second);
   w.window.Run();
@@ -74,40 +79,44 @@ TEST_P(WindowAccessKeys, PressTheButtonOfTheirLetter) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, WindowAccessKeys,
-    testing::Values(AccessCase{"AltFromTheTextBox", false, {27, 'f'}, {"first"}},
-                    AccessCase{"AltInCapitals", false, {27, 'O'}, {"second"}},
-                    AccessCase{"PlainLetterInTheTextBoxIsNoKey", false, {'f', 'o'}, {}},
-                    AccessCase{"PlainLetterOnAButton", true, {'f'}, {"first"}},
-                    AccessCase{"EnterAndSpaceOnAButton", true, {'\n', ' '}, {"second", "second"}},
-                    AccessCase{"LetterWithoutAButton", true, {'z', 27, 'z'}, {}},
-                    AccessCase{"LoneEscapeIsNoKey", true, {27}, {}}),
+    testing::Values(AccessCase{"AltFromTheTextBox", false, {test::Alt('f')}, {"first"}},
+                    AccessCase{"AltInCapitals", false, {test::Alt('O')}, {"second"}},
+                    AccessCase{"PlainLetterInTheTextBoxIsNoKey", false, {test::Typed('f'), test::Typed('o')}, {}},
+                    AccessCase{"PlainLetterOnAButton", true, {test::Typed('f')}, {"first"}},
+                    AccessCase{"EnterAndSpaceOnAButton", true, {test::KeyPress(Key::kEnter), test::Typed(' ')},
+                               {"second", "second"}},
+                    AccessCase{"LetterWithoutAButton", true, {test::Typed('z'), test::Alt('z')}, {}},
+                    AccessCase{"LoneEscapeIsNoKey", true, {test::KeyPress(Key::kEscape)}, {}}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST(Window, AnAccessKeyMovesTheFocusToItsButton) {
-  test::VirtualScreen screen;
+  test::TestScreen screen;
   TestWindow w(screen);
   const Control* focused_in_click = nullptr;
   w.first.SetOnClick([&] { focused_in_click = w.window.focused(); });
-  screen.Script({[&] { screen.PushAlt('f'); }});
+  screen.Script({[&] { screen.Push({test::Alt('f')}); }});
   w.window.Show();
   w.window.Run();
   EXPECT_EQ(focused_in_click, &w.first);
 }
 
 TEST(Window, TheMouseClicksAButtonAndFocusesWhatItHits) {
-  test::VirtualScreen screen;
+  test::TestScreen screen;
   TestWindow w(screen);
   // Client (r, c) is screen (r + 1, c + 1) in an 80 x 25 terminal.
-  screen.Script({[&] { screen.PushMouse(22, 25, test::MouseClick()); },
-                 [&] { screen.PushMouse(5, 5, test::MouseClick()); },
+  const auto mouse = [&](int row, int col, MouseAction action) {
+    return [&, row, col, action] { screen.Push({test::Mouse(row, col, action)}); };
+  };
+  screen.Script({mouse(22, 25, MouseAction::kClick),
+                 mouse(5, 5, MouseAction::kClick),
                  [&] {
                    EXPECT_EQ(w.window.focused(), &w.text);
-                   screen.PushMouse(21, 2, test::MousePress());
+                   screen.Push({test::Mouse(21, 2, MouseAction::kPress)});
                  },
-                 [&] { screen.PushMouse(22, 3, test::MouseRelease()); },
-                 [&] { screen.PushMouse(21, 22, test::MousePress()); },
-                 [&] { screen.PushMouse(10, 60, test::MouseRelease()); },  // let go elsewhere: no click
-                 [&] { screen.PushMouse(13, 2, test::MouseClick()); }});  // a label takes nothing
+                 mouse(22, 3, MouseAction::kRelease),
+                 mouse(21, 22, MouseAction::kPress),
+                 mouse(10, 60, MouseAction::kRelease),  // let go elsewhere: no click
+                 mouse(13, 2, MouseAction::kClick)});   // a label takes nothing
   w.window.Show();
   w.window.Run();
   EXPECT_EQ(w.clicks, (std::vector<std::string>{"second", "first"}));
@@ -115,64 +124,70 @@ TEST(Window, TheMouseClicksAButtonAndFocusesWhatItHits) {
 }
 
 TEST(Window, ButtonCaptionHidesItsAmpersandAndUnderlinesTheKey) {
-  test::VirtualScreen screen;
+  test::TestScreen screen;
   TestWindow w(screen);
   w.window.Show();
   // "First" centred in the 10 cells inside the frame of client (20, 0).
   EXPECT_EQ(screen.Text(22, 1, 12), "│  First   │");
-  EXPECT_TRUE(screen.Underlined(22, 4));
-  EXPECT_FALSE(screen.Underlined(22, 5));
+  EXPECT_TRUE(screen.At(22, 4).underline);
+  EXPECT_FALSE(screen.At(22, 5).underline);
   w.second.SetCaption("&&Go && &Stop");
   EXPECT_EQ(screen.Text(22, 22, 10), "&Go & Stop");
-  EXPECT_TRUE(screen.Underlined(22, 28));
+  for (int col = 22; col < 32; ++col) EXPECT_EQ(screen.At(22, col).underline, col == 28) << col;
   EXPECT_EQ(w.second.access_key(), 's');
 }
 
 TEST(Window, CentredOnTheDesktopOfALargerTerminal) {
-  test::VirtualScreen screen(31, 100);
+  test::TestScreen screen(31, 100);
   screen.desktop().SetAppearance({palette::kBlue, palette::kBlue, cp437::kMediumShade});
   TestWindow w(screen);
   w.window.Show();
   const auto [row, col] = screen.Find("TEST WINDOW");
   EXPECT_EQ(row, 3);                      // (31 - 25) / 2
   EXPECT_EQ(col, 10 + (80 - 11) / 2);     // (100 - 80) / 2, then centred in the caption bar
-  EXPECT_EQ(screen.Colours(3, 10), (TextColours{1, 15}));
-  EXPECT_EQ(screen.Glyph(3, 9), U'▒');
-  EXPECT_EQ(screen.Glyph(27, 10), U'└');  // the window's last row
-  EXPECT_EQ(screen.Glyph(27, 89), U'┘');
-  EXPECT_EQ(screen.Glyph(28, 50), U'▒');
-  EXPECT_EQ(screen.Colours(28, 50), (TextColours{1, 7}));
+  EXPECT_EQ(screen.At(3, 10).colours, (TextColours{1, 15}));
+  EXPECT_EQ(screen.Text(3, 9, 1), "▒");
+  EXPECT_EQ(screen.Text(27, 9, 3), "▒└─");  // the window's last row
+  EXPECT_EQ(screen.Text(27, 88, 3), "─┘▒");
+  EXPECT_EQ(screen.Text(28, 10, 80), [] { std::string shade; for (int i = 0; i < 80; ++i) shade += "▒"; return shade; }());
+  EXPECT_EQ(screen.At(28, 50).colours, (TextColours{1, 7}));
   // A click is taken where the window stands.
-  screen.Script({[&] { screen.PushMouse(3 + 22, 10 + 3, test::MouseClick()); }});
+  screen.Script({[&] { screen.Push({test::Mouse(3 + 22, 10 + 3, MouseAction::kClick)}); }});
   w.window.Run();
   EXPECT_EQ(w.clicks, (std::vector<std::string>{"first"}));
 }
 
 TEST(Window, ClippedInASmallerTerminalAndRedrawnWhenItGrows) {
-  test::VirtualScreen screen(12, 40);
+  test::TestScreen screen(12, 40);
   TestWindow w(screen);
   screen.Script({[&] {
                    // The window from its top-left corner, as far as the terminal goes.
-                   EXPECT_EQ(screen.Text(0, 30, 10), "    TEST W");
-                   EXPECT_EQ(screen.Glyph(1, 0), U'│');
-                   EXPECT_EQ(screen.Text(1, 1, 3), "╔══");
-                   EXPECT_EQ(screen.Text(2, 2, 9), "some text");
-                   screen.Resize(25, 80);
+                   EXPECT_EQ(screen.Rows({0, 0, 4, 40}), (std::vector<std::string>{
+                                                             std::string(34, ' ') + "TEST W",
+                                                             "│╔══════════════════════════════════════",
+                                                             "│║some text                             ",
+                                                             "│║                                      ",
+                                                         }));
+                   screen.terminal().Resize(25, 80);
                  },
                  [&] {
                    EXPECT_EQ(screen.Find("TEST WINDOW"), std::make_pair(0, 34));
                    EXPECT_EQ(screen.Text(22, 1, 12), "│  First   │");
-                   EXPECT_EQ(screen.Glyph(24, 79), U'┘');
-                   screen.Resize(5, 10);
+                   EXPECT_EQ(screen.Text(24, 79, 1), "┘");
+                   screen.terminal().Resize(5, 10);
                  },
-                 [&] { EXPECT_EQ(screen.Glyph(1, 0), U'│'); }});
+                 [&] {
+                   EXPECT_EQ(screen.terminal().screen().rows(), 5);
+                   EXPECT_EQ(screen.terminal().screen().cols(), 10);
+                   EXPECT_EQ(screen.Text(1, 0, 3), "│╔═");
+                 }});
   w.window.Show();
   w.window.Run();
-  EXPECT_TRUE(screen.script_done());
+  EXPECT_TRUE(screen.terminal().script_done());
 }
 
 TEST(Window, HidingTheFocusedControlMovesTheFocusOn) {
-  test::VirtualScreen screen;
+  test::TestScreen screen;
   TestWindow w(screen);
   w.window.Show();
   w.window.Focus(w.first);

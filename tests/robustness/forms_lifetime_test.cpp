@@ -7,13 +7,13 @@
 
 #include "platform/forms/command_button.h"
 #include "platform/forms/form_window.h"
-#include "tests/forms/virtual_screen.h"
+#include "tests/forms/test_screen.h"
 
 namespace xav::forms {
 namespace {
 
 TEST(FormsLifetime, AControlDestroyedBeforeItsWindowLeavesIt) {
-  test::VirtualScreen screen;
+  test::TestScreen screen;
   auto window = std::make_unique<Window>(screen.desktop(), "LIFETIME", TextColours{7, 0});
   CommandButton stays{{20, 20, 3, 12}, {7, 0}, "&Stays"};
   auto goes = std::make_unique<CommandButton>(Rect{20, 0, 3, 12}, TextColours{7, 0}, "&Goes");

@@ -1,4 +1,4 @@
-#include "platform/forms/terminal_signals.h"
+#include "platform/forms/curses/terminal_signals.h"
 
 #include <unistd.h>
 

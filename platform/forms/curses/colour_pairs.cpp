@@ -1,4 +1,4 @@
-#include "platform/forms/colour_pairs.h"
+#include "platform/forms/curses/colour_pairs.h"
 
 #include <curses.h>
 
@@ -30,7 +30,7 @@ CursesColours ColourPairs::Resolve(TextColours colours) {
   const bool bold = !sixteen && foreground >= 8;
   if (found != pair_of_.end()) return {found->second, bold};
 
-  const int next = static_cast<int>(colours_of_.size()) + 1;
+  const int next = static_cast<int>(pair_of_.size()) + 1;
   if (next >= pairs_ || next > 0x7fff) return {0, bold};  // out of pairs: terminal default
   auto curses_colour = [sixteen](int palette) {
     const short base = kAnsiOfPalette[palette & 7];
@@ -39,13 +39,7 @@ CursesColours ColourPairs::Resolve(TextColours colours) {
   const auto pair = static_cast<short>(next);
   init_pair(pair, curses_colour(foreground), curses_colour(background));
   pair_of_.emplace(TextColours{background, foreground}, pair);
-  colours_of_.push_back({background, foreground});
   return {pair, bold};
-}
-
-std::optional<TextColours> ColourPairs::Lookup(short pair) const {
-  if (pair < 1 || pair > static_cast<int>(colours_of_.size())) return std::nullopt;
-  return colours_of_[static_cast<std::size_t>(pair - 1)];
 }
 
 }  // namespace xav::forms

@@ -3,8 +3,6 @@
 // made on first use, so that terminals with few pairs still get the ones
 // that are drawn.
 #include <map>
-#include <optional>
-#include <vector>
 
 #include "platform/forms/text_colours.h"
 
@@ -22,15 +20,12 @@ class ColourPairs {
   ColourPairs();
 
   CursesColours Resolve(TextColours colours);
-  // The palette colours that a pair drawn by Resolve stands for.
-  std::optional<TextColours> Lookup(short pair) const;
 
  private:
   bool has_colours_;
   int colours_;
   int pairs_;
   std::map<TextColours, short> pair_of_;
-  std::vector<TextColours> colours_of_;  // index: pair - 1
 };
 
 }  // namespace xav::forms

@@ -1,4 +1,4 @@
-#include "platform/forms/glyph_table.h"
+#include "platform/forms/curses/glyph_table.h"
 
 #include <cwchar>
 

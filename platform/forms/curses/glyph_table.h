@@ -2,7 +2,7 @@
 // How each byte is drawn on this terminal: its code-page-437 glyph as a
 // Unicode character, or, without a Unicode locale, a line-drawing
 // character of the alternate set or an ASCII look-alike. Internal to the
-// forms layer (it speaks curses).
+// curses back end.
 #include <curses.h>
 
 #include <array>

@@ -1,10 +1,11 @@
-#include "platform/forms/terminal_session.h"
+#include "platform/forms/curses/curses_terminal.h"
 
 #include <curses.h>
 #include <langinfo.h>
 #include <term.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <cstdlib>
@@ -13,9 +14,9 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/forms/colour_pairs.h"
-#include "platform/forms/glyph_table.h"
-#include "platform/forms/terminal_signals.h"
+#include "platform/forms/curses/colour_pairs.h"
+#include "platform/forms/curses/glyph_table.h"
+#include "platform/forms/curses/terminal_signals.h"
 
 namespace xav::forms {
 namespace {
@@ -90,12 +91,12 @@ MouseEvent TranslateMouse(const MEVENT& event) {
 
 }  // namespace
 
-TerminalSession::TerminalSession() {
+CursesTerminal::CursesTerminal() {
   UseLocale("");
   Start(nullptr, stdout, stdin, /*real=*/true);
 }
 
-TerminalSession::TerminalSession(const VirtualTerminal& terminal) {
+CursesTerminal::CursesTerminal(const VirtualTerminal& terminal) {
   UseLocale(terminal.locale.c_str());
   std::FILE* out = std::fopen(terminal.output.c_str(), "w");
   std::FILE* in = std::fopen("/dev/null", "r");
@@ -107,11 +108,11 @@ TerminalSession::TerminalSession(const VirtualTerminal& terminal) {
   own_files_ = true;
   Start(terminal.term.c_str(), out, in, /*real=*/false);
   resizeterm(terminal.rows, terminal.cols);
-  // resizeterm queues a resize event of its own; a fresh session has none.
+  // resizeterm queues a resize event of its own; a fresh terminal has none.
   flushinp();
 }
 
-void TerminalSession::Start(const char* term, std::FILE* out, std::FILE* in, bool real) {
+void CursesTerminal::Start(const char* term, std::FILE* out, std::FILE* in, bool real) {
   out_ = out;
   in_ = in;
   unicode_ = LocaleIsUtf8();
@@ -152,8 +153,8 @@ void TerminalSession::Start(const char* term, std::FILE* out, std::FILE* in, boo
   signals_->SetResetSequence(ResetSequence());
 }
 
-TerminalSession::~TerminalSession() {
-  if (pointer_busy_) SetPointerShape(false);
+CursesTerminal::~CursesTerminal() {
+  if (pointer_busy_) SetPointerShape(PointerShape::kDefault);
   mousemask(0, nullptr);
   endwin();
   if (leave_blank_) {
@@ -171,7 +172,7 @@ TerminalSession::~TerminalSession() {
 // What endwin would send, for a signal handler that cannot call it: cancel
 // a half-written sequence, plain attributes, mouse reports off, the
 // cursor back, the normal screen.
-std::string TerminalSession::ResetSequence() const {
+std::string CursesTerminal::ResetSequence() const {
   std::string reset = "\030";
   reset += Capability("sgr0");
   const std::string mouse = Capability("XM");
@@ -189,17 +190,47 @@ std::string TerminalSession::ResetSequence() const {
   return reset;
 }
 
-int TerminalSession::rows() const { return getmaxy(stdscr); }
-int TerminalSession::cols() const { return getmaxx(stdscr); }
+ScreenSize CursesTerminal::size() const { return {getmaxy(stdscr), getmaxx(stdscr)}; }
 
-void TerminalSession::Update() {
+void CursesTerminal::Draw(int row, int col, const Cell& cell) {
+  const Glyph& glyph = (*glyphs_)[cell.byte];
+  const CursesColours resolved = colours_->Resolve(cell.colours);
+  attr_t attributes = glyph.attributes;
+  if (resolved.bold) attributes |= A_BOLD;
+  if (resolved.reverse) attributes |= A_REVERSE;
+  if (cell.underline) attributes |= A_UNDERLINE;
+  const wchar_t text[2] = {glyph.character, L'\0'};
+  cchar_t drawn;
+  setcchar(&drawn, text, attributes, resolved.pair, nullptr);
+  // Without moving the cursor, so the bottom-right cell is no special case.
+  mvwadd_wchnstr(stdscr, row, col, &drawn, 1);
+}
+
+void CursesTerminal::Flush(const CellGrid& grid) {
+  const bool whole = grid.rows() != shown_.rows() || grid.cols() != shown_.cols();
+  if (whole) shown_.Resize(grid.rows(), grid.cols());
+  const int rows = std::min(grid.rows(), getmaxy(stdscr));
+  const int cols = std::min(grid.cols(), getmaxx(stdscr));
+  bool changed = false;
+  for (int row = 0; row < rows; ++row) {
+    for (int col = 0; col < cols; ++col) {
+      const Cell& cell = grid.at(row, col);
+      Cell& shown = shown_.at(row, col);
+      if (!whole && cell == shown) continue;
+      Draw(row, col, cell);
+      shown = cell;
+      changed = true;
+    }
+  }
+  if (!changed) return;  // curses has nothing new to send
   wnoutrefresh(stdscr);
   doupdate();
 }
 
-void TerminalSession::Beep() { beep(); }
+void CursesTerminal::Beep() { beep(); }
 
-void TerminalSession::SetPointerShape(bool busy) {
+void CursesTerminal::SetPointerShape(PointerShape shape) {
+  const bool busy = shape == PointerShape::kBusy;
   if (busy == pointer_busy_) return;
   pointer_busy_ = busy;
   if (!pointer_requests_) return;
@@ -210,9 +241,9 @@ void TerminalSession::SetPointerShape(bool busy) {
   std::fflush(out_);
 }
 
-int TerminalSession::stop_signal() const { return TerminalSignals::stop_signal(); }
+int CursesTerminal::stop_signal() const { return TerminalSignals::stop_signal(); }
 
-int TerminalSession::ReadKey() {
+int CursesTerminal::ReadKey() {
   while (true) {
     if (TerminalSignals::stop_signal() != 0) return ERR;
     errno = 0;
@@ -224,13 +255,12 @@ int TerminalSession::ReadKey() {
   }
 }
 
-InputEvent TerminalSession::WaitForInput() {
+InputEvent CursesTerminal::NextEvent() {
   if (input_ended_ || stop_signal() != 0) {
     input_ended_ = true;
     return {};
   }
   const TerminalSignals::WaitingForInput waiting;
-  if (idle_hook_) idle_hook_();
   const int key = ReadKey();
   if (key == ERR) {
     input_ended_ = true;
@@ -243,7 +273,7 @@ InputEvent TerminalSession::WaitForInput() {
 // rest of a control sequence that curses did not recognise, so that its
 // bytes do not arrive as typed characters. False when nothing follows the
 // introducer: then it was Alt with that character.
-bool TerminalSession::SkipUnknownSequence(int introducer) {
+bool CursesTerminal::SkipUnknownSequence(int introducer) {
   int key = wgetch(stdscr);
   if (key == ERR) return false;
   if (introducer == 'O') return true;  // ESC O and one character
@@ -252,7 +282,7 @@ bool TerminalSession::SkipUnknownSequence(int introducer) {
   return true;
 }
 
-InputEvent TerminalSession::Translate(int key) {
+InputEvent CursesTerminal::Translate(int key) {
   InputEvent event;
   event.kind = InputEvent::Kind::kKey;
   switch (key) {
@@ -286,7 +316,12 @@ InputEvent TerminalSession::Translate(int key) {
     case KEY_NPAGE: event.key = Key::kPageDown; return event;
     case KEY_HOME: event.key = Key::kHome; return event;
     case KEY_END: event.key = Key::kEnd; return event;
-    case KEY_RESIZE: event.kind = InputEvent::Kind::kResize; return event;
+    case KEY_RESIZE:
+      // curses has resized its screen and kept what fits: the next flush
+      // draws every cell.
+      shown_ = CellGrid();
+      event.kind = InputEvent::Kind::kResize;
+      return event;
     case KEY_MOUSE: {
       MEVENT mouse{};
       if (getmouse(&mouse) != OK) {

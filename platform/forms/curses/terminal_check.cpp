@@ -1,4 +1,4 @@
-#include "platform/forms/terminal_check.h"
+#include "platform/forms/curses/terminal_check.h"
 
 #include <curses.h>
 #include <term.h>
