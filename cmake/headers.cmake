@@ -9,10 +9,11 @@
 #
 #   xav_headers(LIBRARY [HEADERS name.h...])
 #
-# LIBRARY owns the headers named, of the current source folder; without
-# HEADERS, every *.h of the folder that no library of the folder took
-# before. A header belongs to exactly one library: one taken twice, or one
-# that no library of its folder takes, stops the configuration.
+# LIBRARY owns the headers named, by their paths from the current source
+# folder; without HEADERS, every *.h of the folder (and of its subfolders
+# that have no CMakeLists.txt of their own) that no library of the folder
+# took before. A header belongs to exactly one library: one taken twice, or
+# one that no library of its folder takes, stops the configuration.
 function(xav_headers library)
   cmake_parse_arguments(PARSE_ARGV 1 ARG "" "" "HEADERS")
   if(ARG_UNPARSED_ARGUMENTS)
@@ -24,7 +25,7 @@ function(xav_headers library)
   if(ARG_HEADERS)
     set(headers ${ARG_HEADERS})
   else()
-    file(GLOB headers CONFIGURE_DEPENDS RELATIVE ${source} ${source}/*.h)
+    _xav_folder_headers(headers)
     foreach(header IN LISTS taken)
       list(REMOVE_ITEM headers ${header})
     endforeach()
@@ -40,6 +41,8 @@ function(xav_headers library)
     if(header IN_LIST taken)
       message(FATAL_ERROR "xav_headers(${library}): ${folder}/${header} belongs to another library")
     endif()
+    get_filename_component(subfolder ${header} DIRECTORY)
+    file(MAKE_DIRECTORY ${root}/${folder}/${subfolder})
     file(CREATE_LINK ${source}/${header} ${root}/${folder}/${header} SYMBOLIC)
   endforeach()
   list(APPEND taken ${headers})
@@ -61,8 +64,31 @@ function(xav_headers library)
   endif()
 endfunction()
 
+# The headers of the current source folder and of its subfolders without a
+# CMakeLists.txt of their own, by their paths from the folder.
+function(_xav_folder_headers out)
+  set(source ${CMAKE_CURRENT_SOURCE_DIR})
+  file(GLOB_RECURSE found CONFIGURE_DEPENDS RELATIVE ${source} ${source}/*.h)
+  set(headers)
+  foreach(header IN LISTS found)
+    get_filename_component(subfolder ${header} DIRECTORY)
+    set(own TRUE)
+    while(subfolder)
+      if(EXISTS ${source}/${subfolder}/CMakeLists.txt)
+        set(own FALSE)
+        break()
+      endif()
+      get_filename_component(subfolder ${subfolder} DIRECTORY)
+    endwhile()
+    if(own)
+      list(APPEND headers ${header})
+    endif()
+  endforeach()
+  set(${out} ${headers} PARENT_SCOPE)
+endfunction()
+
 function(_xav_headers_all_taken)
-  file(GLOB headers CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  _xav_folder_headers(headers)
   get_property(taken DIRECTORY PROPERTY XAV_HEADERS_TAKEN)
   file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   foreach(header IN LISTS headers)
