@@ -1,4 +1,8 @@
 # The Print button's handler, kept apart from xav_app so that only programs
-# that print link the printer adapter (which loads libcups when it prints).
+# that print link it. It prints through the printer interface; the program
+# that picks the system's printer links the adapter (which loads libcups
+# when it first prints).
 add_library(xav_print_command STATIC ${CMAKE_CURRENT_LIST_DIR}/print_command.cpp)
-target_link_libraries(xav_print_command PUBLIC xav_app xav_printer xav_platform)
+xav_headers(xav_print_command HEADERS print_command.h)
+target_link_libraries(xav_print_command PUBLIC xav_editor_view xav_printer_interface xav_platform
+                      PRIVATE xav_app)

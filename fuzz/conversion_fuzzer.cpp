@@ -16,12 +16,11 @@
 
 #include "app/editor_controller.h"
 #include "decoders/decoding_failure.h"
+#include "fuzz/conversion_stand_ins.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/dos_names.h"
 #include "platform/posix_file_system.h"
 #include "platform/random_source.h"
-#include "tests/support/fixed_clock.h"
-#include "tests/support/recording_view.h"
 #include "text/failure.h"
 
 namespace xav::fuzz {
@@ -79,7 +78,7 @@ void WriteBytes(std::string_view name, std::string_view bytes) {
   Require(static_cast<bool>(out), "cannot write the input");
 }
 
-void CheckBoxes(const test::RecordingView& view, const ConversionResult& result) {
+void CheckBoxes(const KeepingView& view, const ConversionResult& result) {
   for (std::size_t i = 0; i < view.boxes.size(); ++i) {
     const auto& box = view.boxes[i];
     Require(box.title == kRecoverableErrorTitle, "a box of another kind: " + box.title);
@@ -118,7 +117,7 @@ void CheckDirectory() {
   }
 }
 
-void CheckFiles(const test::RecordingView& view, const ConversionResult& result) {
+void CheckFiles(const KeepingView& view, const ConversionResult& result) {
   const std::string report = Slurp("1_XAV.DAT");
   using Outcome = ConversionResult::Outcome;
   if (result.outcome == Outcome::kFailed) return;
@@ -164,9 +163,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::WriteBytes(fuzz::kCapture, std::string_view(reinterpret_cast<const char*>(data), size));
 
   fuzz::GuardedFileSystem files;
-  test::FixedClock clock;
+  fuzz::StillClock clock;
   SeededRandom random;
-  test::RecordingView view;
+  fuzz::KeepingView view;
   EditorController editor(view, {files, clock, random, {}}, std::string(fuzz::kCapture));
   fuzz::Require(editor.Load(), "the window did not load");
   fuzz::Require(view.boxes.empty(), "a box at load");

@@ -8,16 +8,48 @@
 #include <cstdint>
 #include <string>
 
+#include <vector>
+
+#include "decoders/decoder_services.h"
 #include "decoders/decoding_failure.h"
 #include "fuzz/fuzz_support.h"
-#include "tests/support/recording_decoder_services.h"
 #include "text/failure.h"
 
 namespace xav::fuzz {
 
 using Decoder = void (*)(DecoderServices&, const std::string&);
 
-inline void CheckBoxes(const test::RecordingDecoderServices& services, std::string_view code,
+struct KeptBox {
+  std::string title;
+  std::string text;
+};
+
+// Keeps every report text and box a decoder hands over; the report file
+// can be made to fail after a number of lines.
+class KeepingDecoderServices final : public DecoderServices {
+ public:
+  void AppendReportLine(std::string_view text) override {
+    if (fail_after >= 0 && static_cast<long>(lines.size()) >= fail_after) {
+      throw Failure(fail_number, "injected");
+    }
+    lines.emplace_back(text);
+  }
+  std::string FormatUtcTime() override { return "1432"; }
+  const std::string& CaptureFileName() const override { return capture_; }
+  void ShowMessageBox(std::string_view title, std::string_view text) override {
+    boxes.push_back({std::string(title), std::string(text)});
+  }
+
+  std::vector<std::string> lines;
+  std::vector<KeptBox> boxes;
+  long fail_after = -1;  // fail the write after this many lines
+  int fail_number = failure_number::kDiskFull;
+
+ private:
+  std::string capture_ = "CAPTURE.LOG";
+};
+
+inline void CheckBoxes(const KeepingDecoderServices& services, std::string_view code,
                        int expected_number) {
   if (expected_number == 0) {
     Require(services.boxes.empty(), "a box without a failure");
@@ -33,7 +65,7 @@ inline int FuzzDecoder(Decoder decode, std::string_view code, const std::uint8_t
                        std::size_t size) {
   const std::string line = std::string(reinterpret_cast<const char*>(data), size) + "\r\n";
 
-  test::RecordingDecoderServices clean;
+  KeepingDecoderServices clean;
   decode(clean, line);
   Require(clean.lines.size() >= 3, "the section heading is missing");
   Require(clean.lines[0] == "\r\n", "a section starts with an empty text");
@@ -44,7 +76,7 @@ inline int FuzzDecoder(Decoder decode, std::string_view code, const std::uint8_t
 
   // A failing report file after n lines, n chosen by the input.
   const long n = static_cast<long>(size % (clean.lines.size() + 1));
-  test::RecordingDecoderServices failing;
+  KeepingDecoderServices failing;
   failing.fail_after = n;
   failing.fail_number = failure_number::kDiskFull;
   decode(failing, line);

@@ -9,11 +9,10 @@
 
 #include "convert/context.h"
 #include "convert/pre_decoder.h"
+#include "fuzz/conversion_stand_ins.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/posix_file_system.h"
 #include "platform/random_source.h"
-#include "tests/support/fixed_clock.h"
-#include "tests/support/recording_view.h"
 #include "text/failure.h"
 #include "text/text_rules.h"
 
@@ -33,7 +32,7 @@ struct HeadingsInCapture {
   std::size_t forecast = 0;
 };
 
-void CheckShape(const ConversionContext& context, const test::RecordingView& view,
+void CheckShape(const ConversionContext& context, const KeepingView& view,
                 const HeadingsInCapture& in_capture) {
   Require(static_cast<long>(context.line_table.size()) <= kLineTableCapacity, "LineTable overrun");
   Require(static_cast<long>(context.station_list.size()) <= kStationListCapacity,
@@ -57,10 +56,9 @@ void CheckShape(const ConversionContext& context, const test::RecordingView& vie
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace xav;
   static PosixFileSystem files;  // never reached: pre-decoding touches no file
-  test::FixedClock clock;
+  fuzz::StillClock clock;
   SeededRandom random;
-  test::RecordingView view;
-  view.text.clear();
+  fuzz::KeepingView view;
   ConversionContext context({files, clock, random, view}, "CAPTURE.LOG", {"2", "1"});
 
   const std::string_view input(reinterpret_cast<const char*>(data), size);

@@ -9,7 +9,7 @@
 #include "platform/posix_file_system.h"
 #include "platform/random_source.h"
 #include "tests/support/fixed_clock.h"
-#include "tests/support/recording_view.h"
+#include "tests/support/recording_conversion_view.h"
 #include "tests/support/scratch_directory.h"
 
 namespace xav::test {
@@ -29,7 +29,7 @@ struct ConversionFixture {
   PosixFileSystem files;
   FixedClock clock;  // 12-22-2026 14:35:10
   SeededRandom random;
-  RecordingView view;
+  RecordingConversionView view;
   std::string capture = "CAPTURE.LOG";
   Configuration configuration{"2", "1"};  // five hours to UTC
 

@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "app/editor_controller.h"
 #include "tests/convert/conversion_fixture.h"
 #include "tests/support/faulty_file_system.h"
 
@@ -31,20 +30,16 @@ struct Converter : test::ConversionFixture {
 };
 
 TEST(ConvertCapture, TheBasicCaptureGivesTheExpectedFilesByteForByte) {
-  test::ScratchDirectory dir;
+  test::ConversionFixture converter;
   const fs::path fixture = test::SourcePath("tests/convert/fixtures/basic");
   fs::copy(fixture / "CAPTURE.LOG", "CAPTURE.LOG");
   fs::copy(fixture / "XAV.CNF", "XAV.CNF");
-  PosixFileSystem files;
-  test::FixedClock clock;
-  SeededRandom random;
-  test::RecordingView view;
-  EditorController editor(view, {files, clock, random, {}}, "CAPTURE.LOG");
-  ASSERT_TRUE(editor.Load());
-  view.log.clear();
-  editor.ConvertClick();
+  converter.configuration = ReadConfiguration(converter.files);
+  const ConversionResult result =
+      ConvertCapture(converter.services(), converter.capture, converter.configuration);
+  const test::RecordingConversionView& view = converter.view;
 
-  EXPECT_EQ(editor.last_conversion()->outcome, Outcome::kCompleted);
+  EXPECT_EQ(result.outcome, Outcome::kCompleted);
   for (const char* name : {"1_XAV.DAT", "DCA-MET.DAT", "MSP-MET.DAT"}) {
     EXPECT_EQ(ReadFile(name), ReadFile(fixture / "expected" / name)) << name;
   }
