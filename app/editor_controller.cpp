@@ -3,8 +3,8 @@
 #include <exception>
 
 #include "app/failure_report.h"
+#include "failure/failure.h"
 #include "platform/dos_names.h"
-#include "text/failure.h"
 #include "text/text_rules.h"
 
 namespace xav {

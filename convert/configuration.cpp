@@ -3,7 +3,7 @@
 #include <memory>
 #include <optional>
 
-#include "text/failure.h"
+#include "failure/failure.h"
 #include "text/text_rules.h"
 
 namespace xav {
@@ -31,7 +31,8 @@ class ItemReader {
   }
 
   std::string NextItem() {
-    if (AtEnd()) throw Failure(failure_number::kInputPastEndOfFile, "XAV.CNF");
+    if (AtEnd()) throw Failure(failure_number::kInputPastEndOfFile, "the file ends inside a group of 14 items",
+                                {"read", std::string(kConfigurationFileName)});
     const std::string& line = *line_;
     std::size_t pos = SkipBlanks();
     std::string item;

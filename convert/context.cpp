@@ -1,7 +1,7 @@
 #include "convert/context.h"
 
 #include "convert/report_file.h"
-#include "text/failure.h"
+#include "failure/failure.h"
 
 namespace xav {
 

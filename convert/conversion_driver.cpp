@@ -11,7 +11,7 @@
 #include "decoders/surface_observation_decoder.h"
 #include "decoders/terminal_forecast_decoder.h"
 #include "decoders/winds_aloft_decoder.h"
-#include "text/failure.h"
+#include "failure/failure.h"
 #include "text/text_rules.h"
 
 namespace xav {
@@ -125,10 +125,10 @@ ConversionResult ConvertCapture(const ConversionServices& services,
       result.outcome = ConversionResult::Outcome::kLineLimit;
     }
     result.decoder_failures = context.decoder_failures();
-  } catch (const std::exception& caught) {
+  } catch (...) {
     // The context and every file handle are gone by now.
     result.outcome = ConversionResult::Outcome::kFailed;
-    result.failure_number = FailureNumberOf(caught);
+    result.failure_number = CaughtFailure().number();
   }
   if (result.outcome == ConversionResult::Outcome::kFailed) {
     view.ShowMessageBox(kRecoverableErrorTitle,

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "convert/report_file.h"
-#include "text/failure.h"
+#include "failure/failure.h"
 #include "text/text_rules.h"
 
 namespace xav {

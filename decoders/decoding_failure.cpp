@@ -1,8 +1,6 @@
 #include "decoders/decoding_failure.h"
 
-#include <exception>
-
-#include "text/failure.h"
+#include "failure/failure.h"
 
 namespace xav {
 
@@ -26,8 +24,8 @@ void RunDecoding(DecoderServices& services, std::string_view code, std::string_v
   try {
     decode();
     return;
-  } catch (const std::exception& caught) {
-    number = FailureNumberOf(caught);
+  } catch (...) {
+    number = CaughtFailure().number();
   }
   // The box is shown outside the handler: a failure while showing it is
   // the caller's, not this decoding's.

@@ -16,13 +16,13 @@
 
 #include "app/editor_controller.h"
 #include "decoders/decoding_failure.h"
+#include "failure/failure.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/dos_names.h"
 #include "platform/posix_file_system.h"
 #include "platform/random_source.h"
 #include "tests/support/fixed_clock.h"
 #include "tests/support/recording_view.h"
-#include "text/failure.h"
 
 namespace xav::fuzz {
 namespace {

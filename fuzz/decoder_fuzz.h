@@ -9,9 +9,9 @@
 #include <string>
 
 #include "decoders/decoding_failure.h"
+#include "failure/failure.h"
 #include "fuzz/fuzz_support.h"
 #include "tests/support/recording_decoder_services.h"
-#include "text/failure.h"
 
 namespace xav::fuzz {
 

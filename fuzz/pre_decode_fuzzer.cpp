@@ -9,12 +9,12 @@
 
 #include "convert/context.h"
 #include "convert/pre_decoder.h"
+#include "failure/failure.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/posix_file_system.h"
 #include "platform/random_source.h"
 #include "tests/support/fixed_clock.h"
 #include "tests/support/recording_view.h"
-#include "text/failure.h"
 #include "text/text_rules.h"
 
 namespace xav::fuzz {

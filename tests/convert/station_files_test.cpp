@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "failure/failure.h"
 #include "tests/convert/conversion_fixture.h"
-#include "text/failure.h"
 
 namespace xav {
 namespace {

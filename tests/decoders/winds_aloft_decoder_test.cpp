@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "failure/failure.h"
 #include "tests/decoders/decoding_failure_box.h"
 #include "tests/support/recording_decoder_services.h"
-#include "text/failure.h"
 
 namespace xav {
 namespace {

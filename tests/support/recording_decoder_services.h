@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "decoders/decoder_services.h"
-#include "text/failure.h"
+#include "failure/failure.h"
 
 namespace xav::test {
 
