@@ -5,6 +5,7 @@
 #include "app/failure_report.h"
 #include "failure/failure.h"
 #include "platform/dos_names.h"
+#include "text/dos_text.h"
 #include "text/text_rules.h"
 
 namespace xav {
@@ -13,23 +14,22 @@ std::string ShortCaptureName(std::string_view capture_file_name) {
 }
 
 std::string IntroLines(std::string_view capture_file_name) {
-  std::string text = "This should be your original CIS CAPTURE data file.\r\n";
-  text += "If it is, click \"Convert ";
-  text += capture_file_name;
-  text += "\" button below.\r\n";
-  text += "The report will be DECODED and MET files will be updated.\r\n";
-  text += std::string(59, '-') + "\r\n";
-  text += "\r\n";
-  return text;
+  return DosText()
+      .Line("This should be your original CIS CAPTURE data file.")
+      .Line({"If it is, click \"Convert ", capture_file_name, "\" button below."})
+      .Line("The report will be DECODED and MET files will be updated.")
+      .RuleLine(59)
+      .Line()
+      .text();
 }
 
 std::string CaptureNotFoundText(std::string_view capture_file_name) {
-  std::string text = "OOPS! Couldn't find ";
-  text += capture_file_name;
-  text += " capture file.\r\n\r\n";
-  text += "Be sure the capture file is in the proper directory\r\n";
-  text += "and that you have spelled the name correctly.\r\n";
-  return text;
+  return DosText()
+      .Line({"OOPS! Couldn't find ", capture_file_name, " capture file."})
+      .Line()
+      .Line("Be sure the capture file is in the proper directory")
+      .Line("and that you have spelled the name correctly.")
+      .text();
 }
 
 EditorController::EditorController(EditorView& view, EditorServices services,
@@ -44,7 +44,7 @@ bool EditorController::Load() {
     return false;
   }
   if (!files.FileExists(kConfigurationFileName)) {
-    view_.ShowMessageBox(kConfigMissingTitle, kConfigMissingText);
+    view_.ShowMessageBox(kConfigMissingTitle, ConfigMissingText());
     return false;
   }
   std::string doing = "reading XAV.CNF";
@@ -112,7 +112,7 @@ void EditorController::ShowIntroLines() { view_.AppendText(IntroLines(capture_fi
 
 void EditorController::ShowFileLines(const std::string& name, bool keep_empty_lines) {
   auto file = services_.files.OpenForReading(name);
-  const std::string rest_not_shown = "(The rest of " + name + " is not shown here.)\r\n";
+  const std::string rest_not_shown = DosLine("(The rest of " + name + " is not shown here.)");
   std::size_t shown = 0;
   std::string chunk;
   while (true) {

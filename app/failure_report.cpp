@@ -1,16 +1,19 @@
 #include "app/failure_report.h"
 
-#include "failure/failure.h"
+#include "text/dos_text.h"
 
 namespace xav {
+
+std::string FailureReport(const Failure& failure, std::string_view while_doing) {
+  const int number = failure.number();
+  return DosText()
+      .Line({FailureName(number), " (error ", std::to_string(number), ")"})
+      .Line({"while ", while_doing, "."})
+      .text();
+}
+
 std::string FailureReport(const std::exception& caught, std::string_view while_doing) {
-  const int number = FailureOf(caught).number();
-  std::string text(FailureName(number));
-  text += " (error " + std::to_string(number) + ")\r\n";
-  text += "while ";
-  text += while_doing;
-  text += ".\r\n";
-  return text;
+  return FailureReport(FailureOf(caught), while_doing);
 }
 
 }  // namespace xav

@@ -16,6 +16,7 @@
 #include "decoders/winds_aloft_decoder.h"
 #include "platform/posix_file_system.h"
 #include "platform/random_source.h"
+#include "text/dos_text.h"
 #include "text/text_rules.h"
 
 namespace xav::bench {

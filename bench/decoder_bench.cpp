@@ -11,6 +11,7 @@
 #include "decoders/surface_observation_decoder.h"
 #include "decoders/terminal_forecast_decoder.h"
 #include "decoders/winds_aloft_decoder.h"
+#include "text/dos_text.h"
 #include "text/text_rules.h"
 
 namespace xav::bench {

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "failure/failure.h"
+#include "text/dos_text.h"
 #include "text/text_rules.h"
 
 namespace xav {
@@ -85,6 +86,11 @@ Configuration ReadConfiguration(FileSystem& files) {
     }
   }
   return configuration;
+}
+
+std::string ConfigMissingText() {
+  return DosLines({"Couldn't find XAV.CNF - Must be in Skyvane directory.", "",
+                   "XAVCIS can only be used with XAV - Fenwick Labs."});
 }
 
 int UtcOffsetHours(const Configuration& configuration) {

@@ -12,6 +12,7 @@
 #include "decoders/terminal_forecast_decoder.h"
 #include "decoders/winds_aloft_decoder.h"
 #include "failure/failure.h"
+#include "text/dos_text.h"
 #include "text/text_rules.h"
 
 namespace xav {
@@ -49,33 +50,29 @@ void DecodeStations(ConversionContext& context) {
 }
 
 std::string Summary(const ConversionContext& context) {
-  const std::string rule(49, '-');
-  std::string text;
-  text += "The following XAV weather files were updated.\r\n";
-  text += rule + "\r\n";
-  text += "You can VIEW or PRINT them by double-clicking\r\n";
-  text += "the name in the \"View Files\" list. You can\r\n";
-  text += "also use BRIEFING while in Skyvane.\r\n";
-  text += "Select 1_XAV.DAT to view the raw, decoded report.\r\n";
-  text += rule + "\r\n";
-  text += "\r\n";
-  for (const std::string& identifier : context.station_list) {
-    text += StationFileName(identifier) + "\r\n";
-  }
-  return text;
+  DosText text;
+  text.Line("The following XAV weather files were updated.")
+      .RuleLine(49)
+      .Line("You can VIEW or PRINT them by double-clicking")
+      .Line("the name in the \"View Files\" list. You can")
+      .Line("also use BRIEFING while in Skyvane.")
+      .Line("Select 1_XAV.DAT to view the raw, decoded report.")
+      .RuleLine(49)
+      .Line();
+  for (const std::string& identifier : context.station_list) text.Line(StationFileName(identifier));
+  return std::move(text).text();
 }
 
 }  // namespace
 
+std::string BusyText() { return DosLine("Another conversion is running in this directory."); }
+
 std::string PreDecodingFailureText(int number, std::string_view capture_file_name) {
-  std::string text = "A PRE-DECODING error occurred.\r\n";
-  text += "Reference error number = ";
-  text += kPreDecodingErrorCode;
-  text += " " + std::to_string(number) + "\r\n";
-  text += "Check ";
-  text += capture_file_name;
-  text += " for blatant errors.\r\n";
-  return text;
+  return DosText()
+      .Line("A PRE-DECODING error occurred.")
+      .Line({"Reference error number = ", kPreDecodingErrorCode, " ", std::to_string(number)})
+      .Line({"Check ", capture_file_name, " for blatant errors."})
+      .text();
 }
 
 ConversionResult ConvertCapture(const ConversionServices& services,
@@ -89,7 +86,7 @@ ConversionResult ConvertCapture(const ConversionServices& services,
   const std::unique_ptr<DirectoryLock> lock = services.files.LockWorkingDirectory();
   if (!lock) {
     view.Beep();
-    view.ShowMessageBox(kBusyTitle, kBusyText);
+    view.ShowMessageBox(kBusyTitle, BusyText());
     view.SetPointerBusy(false);
     return ConversionResult{.outcome = ConversionResult::Outcome::kBusy};
   }
@@ -110,8 +107,7 @@ ConversionResult ConvertCapture(const ConversionServices& services,
 
       view.SetStatusCaption("Decoding...");
       view.ClearText();
-      const std::string rule(32, '-');
-      view.AppendText(rule + "\r\nDecoding Report - Please wait... \r\n" + rule + "\r\n");
+      view.AppendText(DosText().RuleLine(32).Line("Decoding Report - Please wait... ").RuleLine(32).text());
       DecodeStations(context);
 
       UpdateStationFiles(context);

@@ -13,7 +13,7 @@ inline constexpr std::string_view kPreDecodingErrorCode = "DOPAR";
 // Shown, after a beep, when another conversion holds the working directory
 // for longer than a second.
 inline constexpr std::string_view kBusyTitle = "XAVCIS - BUSY";
-inline constexpr std::string_view kBusyText = "Another conversion is running in this directory.\r\n";
+std::string BusyText();
 
 struct ConversionResult {
   enum class Outcome {

@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "text/dos_text.h"
 #include "text/text_rules.h"
 
 namespace xav {

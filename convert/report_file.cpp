@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "convert/context.h"
+#include "text/dos_text.h"
 #include "text/text_rules.h"
 
 namespace xav {
@@ -14,25 +15,21 @@ void WriteReportHeader(ConversionContext& context) {
   // file's link is.
   if (files.FileExists(kReportFileName) && !files.IsLink(kReportFileName)) files.Delete(kReportFileName);
   auto report = files.OpenForWriting(kReportFileName);
-  const std::string rule(76, '-');
   // The UTC time is taken first, the local time of day after it.
   const std::string utc = context.FormatUtcTime();
   const LocalTime local = context.clock().Now();
-  const std::string local_time = TimeOfDayText(local);
-  const std::string date = DateText(local);
-  std::string header;
-  header += rule + "\r\n";
-  // The name may hold any byte but "/" and NUL; a CR or LF of it would
-  // add lines to the report that the station-file pass reads as sections.
-  header += "XAV - Temporary decoded report for: " + ControlsAsQuestionMarks(context.CaptureFileName()) +
-            "\r\n";
-  header += "REQUESTED LOCAL TIME: " + local_time + "    " + utc + " UTC\r\n";
-  header += "REPORT DATE: " + date + "\r\n";
-  header += rule + "\r\n";
-  header += "SURFACE WEATHER OBSERVATIONS\r\n";
-  header += "TERMINAL FORECASTS\r\n";
-  header += "\r\n";
-  report->Write(header);
+  DosText header;
+  header.RuleLine(76)
+      // The name may hold any byte but "/" and NUL; a CR or LF of it would
+      // add lines to the report that the station-file pass reads as sections.
+      .Line({"XAV - Temporary decoded report for: ", ControlsAsQuestionMarks(context.CaptureFileName())})
+      .Line({"REQUESTED LOCAL TIME: ", TimeOfDayText(local), "    ", utc, " UTC"})
+      .Line({"REPORT DATE: ", DateText(local)})
+      .RuleLine(76)
+      .Line("SURFACE WEATHER OBSERVATIONS")
+      .Line("TERMINAL FORECASTS")
+      .Line();
+  report->Write(header.text());
   report->Close();
 }
 

@@ -6,6 +6,7 @@
 
 #include "convert/report_file.h"
 #include "failure/failure.h"
+#include "text/dos_text.h"
 #include "text/text_rules.h"
 
 namespace xav {
@@ -30,7 +31,7 @@ std::vector<std::string> ReadReportLines(ConversionContext& context) {
       throw Failure(failure_number::kOutOfStringSpace, "report lines beyond 64 MiB");
     }
     text += line->size();
-    context.view().AppendText(std::string(Left(*line, 75)) + std::string(kCrLf));
+    context.view().AppendText(DosLine(Left(*line, 75)));
     lines.push_back(std::move(*line));
   }
   report->Close();
@@ -52,22 +53,21 @@ void WriteStationHeader(ConversionContext& context, const std::string& identifie
   CheckPlainFileName(identifier);
   const std::string utc = context.FormatUtcTime();
   const std::string date = DateText(context.clock().Now());
-  const std::string rule(76, '-');
-  std::string header;
-  header += rule + "\r\n";
-  header += "XAV/" + name + " - Terminal Report from CompuServe AVWX\r\n";
-  header += "Only for use with Microsoft's Flight Simulator\r\n";
-  header += "REQUESTED TIME: " + utc + " UTC\r\n";
-  header += "REPORT DATE: " + date + "\r\n";
-  header += "AIRPORT: " + identifier + "\r\n";
-  header += rule + "\r\n";
-  header += "\r\n";
-  header += "TERMINAL FORECASTS\r\n";
-  header += identifier + " " + utc + " UTC\r\n";
-  header += "\r\n";
-  header += "SURFACE WEATHER OBSERVATIONS\r\n";
+  DosText header;
+  header.RuleLine(76)
+      .Line({"XAV/", name, " - Terminal Report from CompuServe AVWX"})
+      .Line("Only for use with Microsoft's Flight Simulator")
+      .Line({"REQUESTED TIME: ", utc, " UTC"})
+      .Line({"REPORT DATE: ", date})
+      .Line({"AIRPORT: ", identifier})
+      .RuleLine(76)
+      .Line()
+      .Line("TERMINAL FORECASTS")
+      .Line({identifier, " ", utc, " UTC"})
+      .Line()
+      .Line("SURFACE WEATHER OBSERVATIONS");
   auto file = context.files().OpenForWriting(name);
-  file->Write(header);
+  file->Write(header.text());
   file->Close();
 }
 
@@ -113,7 +113,7 @@ void CopySections(ConversionContext& context, const std::vector<std::string>& re
     if (!in_station_section) continue;
     AppendLineToFile(context.files(), name, entry(k));
     if (section_count >= kSectionLimit) return;
-    context.AppendEcho(std::string(entry(k)) + std::string(kCrLf));
+    context.AppendEcho(DosLine(entry(k)));
   }
 }
 
@@ -127,9 +127,8 @@ void UpdateStationFiles(ConversionContext& context) {
   ConversionView& view = context.view();
   view.SetStatusCaption("Scanning Array...");
   view.ClearText();
-  const std::string rule(46, '-');
-  view.AppendText(rule + "\r\nLAST PASS - Updating MET files. Please wait... \r\n" + rule +
-                  "\r\n\r\n");
+  view.AppendText(
+      DosText().RuleLine(46).Line("LAST PASS - Updating MET files. Please wait... ").RuleLine(46).Line().text());
 
   const std::vector<std::string> report = ReadReportLines(context);
 

@@ -1,21 +1,20 @@
 #include "decoders/decoding_failure.h"
 
 #include "failure/failure.h"
+#include "text/dos_text.h"
 
 namespace xav {
 
 std::string DecodingFailureText(std::string_view code, int number, std::string_view subject,
                                 std::string_view capture_file_name) {
-  std::string text = "A DECODING error occurred.\r\n";
-  text += "Reference error number = ";
-  text += code;
-  text += " " + std::to_string(number) + "\r\n";
-  text += "Check ";
-  text += subject;
-  text += " in ";
-  text += capture_file_name;
-  text += ".\r\n\r\nThe error is most probably due\r\nto a typo or faulty report.\r\n";
-  return text;
+  return DosText()
+      .Line("A DECODING error occurred.")
+      .Line({"Reference error number = ", code, " ", std::to_string(number)})
+      .Line({"Check ", subject, " in ", capture_file_name, "."})
+      .Line()
+      .Line("The error is most probably due")
+      .Line("to a typo or faulty report.")
+      .text();
 }
 
 void RunDecoding(DecoderServices& services, std::string_view code, std::string_view subject,

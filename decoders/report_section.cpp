@@ -1,5 +1,6 @@
 #include "decoders/report_section.h"
 
+#include "text/dos_text.h"
 #include "text/text_rules.h"
 
 namespace xav {

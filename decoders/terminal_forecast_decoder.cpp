@@ -7,6 +7,7 @@
 #include "decoders/decoding_failure.h"
 #include "decoders/pieces.h"
 #include "decoders/report_section.h"
+#include "text/dos_text.h"
 #include "text/text_rules.h"
 
 namespace xav {

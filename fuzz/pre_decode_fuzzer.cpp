@@ -15,6 +15,7 @@
 #include "platform/random_source.h"
 #include "tests/support/fixed_clock.h"
 #include "tests/support/recording_view.h"
+#include "text/dos_text.h"
 #include "text/text_rules.h"
 
 namespace xav::fuzz {
