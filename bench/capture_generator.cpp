@@ -10,10 +10,8 @@
 #include "bench/report_lines.h"
 #include "convert/context.h"
 #include "convert/pre_decoder.h"
-#include "decoders/decoder_services.h"
-#include "decoders/surface_observation_decoder.h"
-#include "decoders/terminal_forecast_decoder.h"
-#include "decoders/winds_aloft_decoder.h"
+#include "decoders/report_kinds.h"
+#include "decoders/stored_line.h"
 #include "platform/posix_file_system.h"
 #include "platform/random_source.h"
 #include "text/dos_text.h"
@@ -147,22 +145,22 @@ class LineCounter final : public DecoderServices {
     }
   }
   std::string FormatUtcTime() override { return "1935"; }
-  const std::string& CaptureFileName() const override { return name_; }
-  void ShowMessageBox(std::string_view, std::string_view) override {}
+  void ReportDecodingFailure(const ReportKind&, const Failure& failure) override {
+    throw std::logic_error("a generated report fails to decode: " + failure.Detail());
+  }
   long lines() const { return lines_; }
 
  private:
-  std::string name_ = "CAPTURE.LOG";
   long lines_ = 0;
 };
 
 long ReportLinesOf(std::string_view body) {
+  std::string line = DosLine(ReportLine("ABC", body));
+  // A special observation is decoded as the observation that the
+  // pre-decoder makes of it.
+  if (StoredLine(line).type() == "RS") line.replace(4, 2, ReportKindOf("SA").type);
   LineCounter counter;
-  const std::string line = ReportLine("ABC", body) + std::string(kCrLf);
-  const std::string_view type = body.substr(0, 2);
-  if (type == "SA" || type == "RS") DecodeSA(counter, line);
-  if (type == "FT") DecodeTerminalForecast(counter, line);
-  if (type == "FD") DecodeWindsAloft(counter, line);
+  if (const ReportKind* kind = FindReportKind(StoredLine(line).type())) DecodeReport(counter, *kind, line);
   return counter.lines();
 }
 

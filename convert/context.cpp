@@ -1,6 +1,7 @@
 #include "convert/context.h"
 
 #include "convert/report_file.h"
+#include "decoders/decoding_failure.h"
 #include "failure/failure.h"
 
 namespace xav {
@@ -48,9 +49,9 @@ std::string ConversionContext::FormatUtcTime() {
   return xav::FormatUtcTime(clock(), configuration_);
 }
 
-void ConversionContext::ShowMessageBox(std::string_view title, std::string_view text) {
+void ConversionContext::ReportDecodingFailure(const ReportKind& kind, const Failure& failure) {
   ++decoder_failures_;
-  view().ShowMessageBox(title, text);
+  view().ShowMessageBox(kRecoverableErrorTitle, DecodingFailureText(kind, failure.number(), capture_file_name_));
 }
 
 }  // namespace xav

@@ -51,8 +51,8 @@ class ConversionContext final : public DecoderServices {
 
   void AppendReportLine(std::string_view text) override;
   std::string FormatUtcTime() override;
-  const std::string& CaptureFileName() const override { return capture_file_name_; }
-  void ShowMessageBox(std::string_view title, std::string_view text) override;
+  void ReportDecodingFailure(const ReportKind& kind, const Failure& failure) override;
+  const std::string& CaptureFileName() const { return capture_file_name_; }
 
   FileSystem& files() { return services_.files; }
   Clock& clock() { return services_.clock; }

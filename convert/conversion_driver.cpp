@@ -8,9 +8,8 @@
 #include "convert/report_file.h"
 #include "convert/station_files.h"
 #include "decoders/decoding_failure.h"
-#include "decoders/surface_observation_decoder.h"
-#include "decoders/terminal_forecast_decoder.h"
-#include "decoders/winds_aloft_decoder.h"
+#include "decoders/report_kinds.h"
+#include "decoders/stored_line.h"
 #include "failure/failure.h"
 #include "text/dos_text.h"
 #include "text/text_rules.h"
@@ -35,16 +34,10 @@ void DecodeStations(ConversionContext& context) {
   for (std::size_t s = 0; s < context.station_list.size(); ++s) {
     const std::string& identifier = context.station_list[s];
     for (const std::string& entry : context.line_table) {
-      if (Left(entry, 3) != identifier) continue;
-      context.current_line = entry;
-      const std::string_view type = Mid(context.current_line, 5, 2);
-      if (type == "FT") {
-        DecodeTerminalForecast(context, context.current_line);
-      } else if (type == "SA") {
-        DecodeSA(context, context.current_line);
-      } else if (type == "FD") {
-        DecodeWindsAloft(context, context.current_line);
-      }
+      const StoredLine line(entry);
+      if (line.station() != identifier) continue;
+      // A line of any other type is passed over.
+      if (const ReportKind* kind = FindReportKind(line.type())) DecodeReport(context, *kind, entry);
     }
   }
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "convert/context.h"
+#include "decoders/report_kinds.h"
 #include "text/dos_text.h"
 #include "text/text_rules.h"
 
@@ -26,8 +27,8 @@ void WriteReportHeader(ConversionContext& context) {
       .Line({"REQUESTED LOCAL TIME: ", TimeOfDayText(local), "    ", utc, " UTC"})
       .Line({"REPORT DATE: ", DateText(local)})
       .RuleLine(76)
-      .Line("SURFACE WEATHER OBSERVATIONS")
-      .Line("TERMINAL FORECASTS")
+      .Line(ReportKindOf("SA").heading)
+      .Line(ReportKindOf("FT").heading)
       .Line();
   report->Write(header.text());
   report->Close();

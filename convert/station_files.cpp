@@ -1,10 +1,11 @@
 #include "convert/station_files.h"
 
-#include <array>
 #include <cstdint>
 #include <vector>
 
 #include "convert/report_file.h"
+#include "decoders/report_kinds.h"
+#include "decoders/stored_line.h"
 #include "failure/failure.h"
 #include "text/dos_text.h"
 #include "text/text_rules.h"
@@ -12,8 +13,12 @@
 namespace xav {
 namespace {
 
-constexpr std::array<std::string_view, 3> kSectionHeadings{
-    "TERMINAL FORECASTS", "SURFACE WEATHER OBSERVATIONS", "WINDS ALOFT"};
+// A report line is tested for the headings of the report kinds in the
+// order of their table, which opens with these three.
+static_assert(kReportKinds[0].heading == "TERMINAL FORECASTS" &&
+                  kReportKinds[1].heading == "SURFACE WEATHER OBSERVATIONS" &&
+                  kReportKinds[2].heading == "WINDS ALOFT",
+              "the pass tests TERMINAL FORECASTS, SURFACE WEATHER OBSERVATIONS, WINDS ALOFT, in this order");
 constexpr long kFirstSearchedEntry = 7;  // entries 1..6 are the report's own header
 constexpr int kSectionLimit = 4;
 
@@ -62,10 +67,10 @@ void WriteStationHeader(ConversionContext& context, const std::string& identifie
       .Line({"AIRPORT: ", identifier})
       .RuleLine(76)
       .Line()
-      .Line("TERMINAL FORECASTS")
+      .Line(ReportKindOf("FT").heading)
       .Line({identifier, " ", utc, " UTC"})
       .Line()
-      .Line("SURFACE WEATHER OBSERVATIONS");
+      .Line(ReportKindOf("SA").heading);
   auto file = context.files().OpenForWriting(name);
   file->Write(header.text());
   file->Close();
@@ -76,12 +81,13 @@ void WriteStationHeader(ConversionContext& context, const std::string& identifie
 // searching each line for the three headings each time was most of the
 // pass's own work.
 using HeadingMarks = std::vector<std::uint8_t>;
+static_assert(kReportKinds.size() <= 8, "one bit of a mark per heading");
 
 HeadingMarks MarkHeadings(const std::vector<std::string>& report) {
   HeadingMarks marks(report.size(), 0);
   for (std::size_t k = 0; k < report.size(); ++k) {
-    for (std::size_t h = 0; h < kSectionHeadings.size(); ++h) {
-      if (Contains(report[k], kSectionHeadings[h])) marks[k] |= static_cast<std::uint8_t>(1u << h);
+    for (std::size_t h = 0; h < kReportKinds.size(); ++h) {
+      if (Contains(report[k], kReportKinds[h].heading)) marks[k] |= static_cast<std::uint8_t>(1u << h);
     }
   }
   return marks;
@@ -101,9 +107,11 @@ void CopySections(ConversionContext& context, const std::vector<std::string>& re
   int section_count = 0;
   for (long k = kFirstSearchedEntry; k <= static_cast<long>(report.size()); ++k) {
     const std::uint8_t held = marks[static_cast<std::size_t>(k - 1)];
-    for (std::size_t h = 0; h < kSectionHeadings.size(); ++h) {
+    for (std::size_t h = 0; h < kReportKinds.size(); ++h) {
       if ((held & (1u << h)) == 0) continue;
-      if (Left(entry(k + 1), 3) == identifier) {
+      // The line after a heading is its section's identifier line, which
+      // begins with the station as the decoded line did.
+      if (StoredLine(entry(k + 1)).station() == identifier) {
         in_station_section = true;
         ++section_count;
       } else {
