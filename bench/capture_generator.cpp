@@ -9,7 +9,7 @@
 #include "bench/quiet_services.h"
 #include "bench/report_lines.h"
 #include "convert/context.h"
-#include "convert/pre_decoder.h"
+#include "convert/conversion_driver.h"
 #include "decoders/report_kinds.h"
 #include "decoders/stored_line.h"
 #include "platform/posix_file_system.h"
@@ -31,8 +31,7 @@ constexpr std::string_view kAmendedForecastBody = "FT 121212 AMD NO SIG WX 2510.
 class Session {
  public:
   void Line(std::string_view text) {
-    text_ += text;
-    text_ += "\r\n";
+    text_ += DosLine(text);
     lines_.emplace_back(text);
   }
   void LogOn() {
@@ -115,20 +114,16 @@ void WindsTable(Session& session, const std::vector<std::string>& stations, std:
 }
 
 // How many entries the conversion stores for these capture lines: the
-// program's own pre-decoder decides, plus the closing empty entry.
+// program's own reading step decides, plus the closing empty entry.
 long StoredEntries(const std::vector<std::string>& lines) {
   PosixFileSystem files;
   StillClock clock;
   SeededRandom random;
   NullView view;
   ConversionContext context({files, clock, random, view}, "CAPTURE.LOG", {});
-  for (std::string line : lines) {
-    PreDecodeLine(context, line);
-    if (line.empty()) continue;
-    context.current_line = line + std::string(kCrLf);
-    context.StoreLine();
-  }
-  return static_cast<long>(context.line_table.size()) + 1;
+  LinesInMemory capture(lines);
+  ReadCapture(context, capture);
+  return static_cast<long>(context.lines.entries().size()) + 1;
 }
 
 // The non-empty lines that decoding one stored line adds to 1_XAV.DAT.

@@ -1,43 +1,30 @@
 #include "convert/conversion_driver.h"
 
-#include <exception>
 #include <memory>
 #include <optional>
 
-#include "convert/pre_decoder.h"
-#include "convert/report_file.h"
+#include "convert/echo.h"
 #include "convert/station_files.h"
 #include "decoders/decoding_failure.h"
 #include "decoders/report_kinds.h"
 #include "decoders/stored_line.h"
 #include "failure/failure.h"
 #include "text/dos_text.h"
-#include "text/text_rules.h"
 
 namespace xav {
 namespace {
 
-void ReadCapture(ConversionContext& context) {
-  auto capture = context.files().OpenForReading(context.CaptureFileName());
-  while (auto line = capture->ReadLine()) {
-    PreDecodeLine(context, *line);
-    if (line->empty()) continue;
-    context.current_line = std::move(*line);
-    context.current_line += kCrLf;
-    context.StoreLine();
-  }
-  capture->Close();
-}
-
+// Station by station in list order, each station's lines in capture order.
 void DecodeStations(ConversionContext& context) {
-  // Station by station in list order, each station's lines in capture order.
-  for (std::size_t s = 0; s < context.station_list.size(); ++s) {
-    const std::string& identifier = context.station_list[s];
-    for (const std::string& entry : context.line_table) {
-      const StoredLine line(entry);
+  for (const std::string& identifier : context.stations.identifiers()) {
+    for (const LineTable::Entry& entry : context.lines.entries()) {
+      const StoredLine line(entry.text);
       if (line.station() != identifier) continue;
       // A line of any other type is passed over.
-      if (const ReportKind* kind = FindReportKind(line.type())) DecodeReport(context, *kind, entry);
+      if (const ReportKind* kind = FindReportKind(line.type())) {
+        context.report.SetDecodedLine(entry.capture_line);
+        DecodeReport(context.report, *kind, entry.text);
+      }
     }
   }
 }
@@ -52,11 +39,53 @@ std::string Summary(const ConversionContext& context) {
       .Line("Select 1_XAV.DAT to view the raw, decoded report.")
       .RuleLine(49)
       .Line();
-  for (const std::string& identifier : context.station_list) text.Line(StationFileName(identifier));
+  for (const std::string& identifier : context.stations.identifiers()) text.Line(StationFileName(identifier));
   return std::move(text).text();
 }
 
+// From the report header to the refreshed file list; the line limit and
+// every failure leave it by exception.
+void Convert(ConversionContext& context) {
+  ConversionView& view = context.services.view;
+  context.report.WriteReportHeader();
+  const auto capture = context.services.files.OpenForReading(context.capture_file_name);
+  ReadCapture(context, *capture);
+  capture->Close();
+  DropRepeatedWinds(context.lines);
+  context.lines.Store(std::string(kCrLf));  // Text1 shows a blank line
+
+  view.SetStatusCaption("Decoding...");
+  view.ClearText();
+  view.AppendText(DosText().RuleLine(32).Line("Decoding Report - Please wait... ").RuleLine(32).text());
+  DecodeStations(context);
+
+  UpdateStationFiles(context);
+
+  view.ClearText();
+  view.AppendText(Summary(context));
+  view.ShowTextTop();  // the summary is read from its first line
+  view.SetFileListPattern("*.DAT;" + context.capture_file_name);
+  view.RefreshFileList();
+}
+
 }  // namespace
+
+void ReadCapture(ConversionContext& context, LineReader& capture) {
+  long number = 0;
+  try {
+    while (auto line = capture.ReadLine()) {
+      context.lines.SetCaptureLine(++number);
+      context.pre_decoder.PreDecodeLine(*line);
+      if (line->empty()) continue;
+      *line += kCrLf;
+      context.lines.Store(std::move(*line));
+    }
+  } catch (Failure& failure) {
+    failure.Locate({"read", context.capture_file_name, number});
+    throw;
+  }
+  context.lines.SetCaptureLine(0);
+}
 
 std::string BusyText() { return DosLine("Another conversion is running in this directory."); }
 
@@ -88,40 +117,26 @@ ConversionResult ConvertCapture(const ConversionServices& services,
   view.SetStatusVisible(true);
 
   ConversionResult result;
+  std::optional<Failure> failure;
   try {
     view.ClearText();
     ConversionContext context(services, capture_file_name, configuration);
     try {
-      WriteReportHeader(context);
-      ReadCapture(context);
-      DropRepeatedWinds(context);
-      context.current_line = std::string(kCrLf);
-      context.StoreLine();
-
-      view.SetStatusCaption("Decoding...");
-      view.ClearText();
-      view.AppendText(DosText().RuleLine(32).Line("Decoding Report - Please wait... ").RuleLine(32).text());
-      DecodeStations(context);
-
-      UpdateStationFiles(context);
-
-      view.ClearText();
-      view.AppendText(Summary(context));
-      view.ShowTextTop();  // the summary is read from its first line
-      view.SetFileListPattern("*.DAT;" + capture_file_name);
-      view.RefreshFileList();
+      Convert(context);
     } catch (const LineLimitReached&) {
       result.outcome = ConversionResult::Outcome::kLineLimit;
     }
-    result.decoder_failures = context.decoder_failures();
+    result.decoder_failures = context.report.decoder_failures();
   } catch (...) {
-    // The context and every file handle are gone by now.
-    result.outcome = ConversionResult::Outcome::kFailed;
-    result.failure_number = CaughtFailure().number();
+    // Whatever was thrown: the context and every file handle are gone by
+    // now, and the conversion ends as every failure ends it.
+    failure = CaughtFailure();
+    failure->Locate({"convert", capture_file_name});
   }
-  if (result.outcome == ConversionResult::Outcome::kFailed) {
-    view.ShowMessageBox(kRecoverableErrorTitle,
-                        PreDecodingFailureText(result.failure_number, capture_file_name));
+  if (failure) {
+    result.outcome = ConversionResult::Outcome::kFailed;
+    result.failure_number = failure->number();
+    view.ShowMessageBox(kRecoverableErrorTitle, PreDecodingFailureText(failure->number(), capture_file_name));
   }
 
   view.SetStatusVisible(false);

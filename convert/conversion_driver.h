@@ -27,6 +27,11 @@ struct ConversionResult {
   int decoder_failures = 0;  // decoder failure boxes shown
 };
 
+// Step 6 of a conversion: reads the capture line by line through the
+// pre-decoder into the line table. A failure says at which capture line
+// it happened; the line limit ends the reading as it ends the conversion.
+void ReadCapture(ConversionContext& context, LineReader& capture);
+
 ConversionResult ConvertCapture(const ConversionServices& services,
                                 const std::string& capture_file_name,
                                 const Configuration& configuration);

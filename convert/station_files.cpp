@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "convert/echo.h"
 #include "convert/report_file.h"
 #include "decoders/report_kinds.h"
 #include "decoders/stored_line.h"
@@ -26,17 +27,19 @@ constexpr int kSectionLimit = 4;
 std::vector<std::string> ReadReportLines(ConversionContext& context) {
   std::vector<std::string> lines;
   std::size_t text = 0;
-  auto report = context.files().OpenForReading(kReportFileName);
+  auto report = context.services.files.OpenForReading(kReportFileName);
   while (auto line = report->ReadLine()) {
     if (line->empty()) continue;
     if (static_cast<long>(lines.size()) >= kReportLinesCapacity) {
-      throw Failure(failure_number::kSubscriptOutOfRange, "more than 4000 report lines");
+      throw Failure(failure_number::kSubscriptOutOfRange, "more than 4000 report lines",
+                    {"read", std::string(kReportFileName)});
     }
     if (line->size() > kStringSpace - text) {
-      throw Failure(failure_number::kOutOfStringSpace, "report lines beyond 64 MiB");
+      throw Failure(failure_number::kOutOfStringSpace, "report lines beyond 64 MiB",
+                    {"read", std::string(kReportFileName)});
     }
     text += line->size();
-    context.view().AppendText(DosLine(Left(*line, 75)));
+    context.services.view.AppendText(DosLine(Left(*line, 75)));
     lines.push_back(std::move(*line));
   }
   report->Close();
@@ -48,7 +51,8 @@ std::vector<std::string> ReadReportLines(ConversionContext& context) {
 void CheckPlainFileName(std::string_view identifier) {
   for (const char c : identifier) {
     if (c == '/' || c == '\\' || IsControlCharacter(c)) {
-      throw Failure(failure_number::kBadFileName, "station identifier");
+      throw Failure(failure_number::kBadFileName, "the station identifier makes no plain file name",
+                    {"create", StationFileName(identifier)});
     }
   }
 }
@@ -56,8 +60,8 @@ void CheckPlainFileName(std::string_view identifier) {
 void WriteStationHeader(ConversionContext& context, const std::string& identifier) {
   const std::string name = StationFileName(identifier);
   CheckPlainFileName(identifier);
-  const std::string utc = context.FormatUtcTime();
-  const std::string date = DateText(context.clock().Now());
+  const std::string utc = context.report.FormatUtcTime();
+  const std::string date = DateText(context.services.clock.Now());
   DosText header;
   header.RuleLine(76)
       .Line({"XAV/", name, " - Terminal Report from CompuServe AVWX"})
@@ -71,7 +75,7 @@ void WriteStationHeader(ConversionContext& context, const std::string& identifie
       .Line({identifier, " ", utc, " UTC"})
       .Line()
       .Line(ReportKindOf("SA").heading);
-  auto file = context.files().OpenForWriting(name);
+  auto file = context.services.files.OpenForWriting(name);
   file->Write(header.text());
   file->Close();
 }
@@ -119,9 +123,9 @@ void CopySections(ConversionContext& context, const std::vector<std::string>& re
       }
     }
     if (!in_station_section) continue;
-    AppendLineToFile(context.files(), name, entry(k));
+    AppendLineToFile(context.services.files, name, entry(k));
     if (section_count >= kSectionLimit) return;
-    context.AppendEcho(DosLine(entry(k)));
+    AppendEcho(context.services.view, DosLine(entry(k)));
   }
 }
 
@@ -132,7 +136,7 @@ std::string StationFileName(std::string_view identifier) {
 }
 
 void UpdateStationFiles(ConversionContext& context) {
-  ConversionView& view = context.view();
+  ConversionView& view = context.services.view;
   view.SetStatusCaption("Scanning Array...");
   view.ClearText();
   view.AppendText(
@@ -142,11 +146,11 @@ void UpdateStationFiles(ConversionContext& context) {
 
   view.SetStatusCaption("Updating MET Files...");
   // Every station file gets its header before any section is copied.
-  for (const std::string& identifier : context.station_list) WriteStationHeader(context, identifier);
+  for (const std::string& identifier : context.stations.identifiers()) WriteStationHeader(context, identifier);
 
   view.ClearText();
   const HeadingMarks marks = MarkHeadings(report);
-  for (const std::string& identifier : context.station_list) {
+  for (const std::string& identifier : context.stations.identifiers()) {
     CopySections(context, report, marks, identifier);
   }
 }

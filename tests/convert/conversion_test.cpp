@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "app/editor_controller.h"
+#include "convert/echo.h"
 #include "tests/convert/conversion_fixture.h"
 #include "tests/support/faulty_file_system.h"
 
@@ -189,9 +190,9 @@ TEST(ConvertCapture, FileFailuresReachTheRightHandler) {
 TEST(AppendEcho, CutsTheTextBackToItsLast2048Characters) {
   test::ConversionFixture fixture;
   fixture.view.text = std::string(4000, 'a');
-  fixture.context().AppendEcho(std::string(96, 'b'));
+  AppendEcho(fixture.view, std::string(96, 'b'));
   EXPECT_EQ(fixture.view.text.size(), 4096u);  // 4096 is not beyond the limit
-  fixture.context().AppendEcho("c");
+  AppendEcho(fixture.view, "c");
   EXPECT_EQ(fixture.view.text, std::string(1951, 'a') + std::string(96, 'b') + "c");
 }
 
