@@ -36,4 +36,9 @@ void BatchView::ShowMessageBox(std::string_view title, std::string_view text) {
   errors_.flush();
 }
 
+void BatchView::ShowFailureBox(std::string_view title, std::string_view text, const Failure& failure) {
+  ShowMessageBox(title, text);
+  if (show_detail_) show_detail_(failure.Detail());
+}
+
 }  // namespace xav

@@ -1,6 +1,6 @@
 #include "app/editor_controller.h"
 
-#include <exception>
+#include <optional>
 
 #include "app/failure_report.h"
 #include "failure/failure.h"
@@ -47,18 +47,20 @@ bool EditorController::Load() {
     view_.ShowMessageBox(kConfigMissingTitle, ConfigMissingText());
     return false;
   }
-  std::string doing = "reading XAV.CNF";
+  std::string reading(kConfigurationFileName);  // the file being read, for a failure
   try {
     configuration_ = ReadConfiguration(files);
     view_.SetFileListPattern("*.DAT;" + capture_file_name_);
     view_.RefreshFileList();
     view_.ClearText();
     ShowIntroLines();
-    doing = "reading " + capture_file_name_;
+    reading = capture_file_name_;
     ShowFileLines(capture_file_name_, /*keep_empty_lines=*/true);
     view_.ShowTextTop();  // the intro lines tell the user what to do
-  } catch (const std::exception& caught) {
-    view_.ShowMessageBox(kFatalErrorTitle, FailureReport(caught, doing));
+  } catch (...) {
+    Failure failure = CaughtFailure();
+    failure.Locate({"read", reading});
+    view_.ShowFailureBox(kFatalErrorTitle, FailureReport(failure, "reading " + reading), failure);
     return false;
   }
   view_.ShowActiveFile(capture_file_name_);
@@ -82,7 +84,7 @@ void EditorController::FileDoubleClick() {
   view_.SetStatusCaption("Reading...");
   view_.SetStatusVisible(true);
   view_.SetPointerBusy(true);
-  std::optional<std::string> failure;
+  std::optional<Failure> failure;
   try {
     view_.ClearText();
     // The list shows names as the directory holds them, while the capture's
@@ -92,15 +94,16 @@ void EditorController::FileDoubleClick() {
     ShowFileLines(*selected, /*keep_empty_lines=*/false);
     view_.ShowTextTop();
     view_.ShowActiveFile(*selected);
-  } catch (const std::exception& caught) {
+  } catch (...) {
     // The file may have gone since the list was filled: say so and go on.
-    failure = FailureReport(caught, "reading " + *selected);
+    failure = CaughtFailure();
+    failure->Locate({"read", *selected});
   }
   view_.SetPointerBusy(false);
   view_.SetStatusCaption("");
   if (failure) {
     view_.Beep();
-    view_.ShowMessageBox("VIEW FILE ERROR", *failure);
+    view_.ShowFailureBox("VIEW FILE ERROR", FailureReport(*failure, "reading " + *selected), *failure);
   }
 }
 

@@ -136,7 +136,8 @@ ConversionResult ConvertCapture(const ConversionServices& services,
   if (failure) {
     result.outcome = ConversionResult::Outcome::kFailed;
     result.failure_number = failure->number();
-    view.ShowMessageBox(kRecoverableErrorTitle, PreDecodingFailureText(failure->number(), capture_file_name));
+    view.ShowFailureBox(kRecoverableErrorTitle, PreDecodingFailureText(failure->number(), capture_file_name),
+                        *failure);
   }
 
   view.SetStatusVisible(false);

@@ -53,7 +53,8 @@ void ReportWriter::ReportDecodingFailure(const ReportKind& kind, const Failure& 
   Failure located = failure;
   located.Locate({"decode", capture_file_name_, decoded_line_});
   ++decoder_failures_;
-  view_.ShowMessageBox(kRecoverableErrorTitle, DecodingFailureText(kind, located.number(), capture_file_name_));
+  view_.ShowFailureBox(kRecoverableErrorTitle, DecodingFailureText(kind, located.number(), capture_file_name_),
+                       located);
 }
 
 std::string FormatUtcTime(Clock& clock, const Configuration& configuration) {

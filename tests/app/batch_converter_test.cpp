@@ -134,7 +134,9 @@ TEST(BatchConverter, ExitStatusTellsHowTheConversionEnded) {
       // conversion keeps its status.
       {"ABC SA 1250 CLR 15 226/12/05/0000/029\r\n", 6,
        "xavcis-convert: cannot write standard output: No space left on device\n", " >/dev/full"},
-      {too_many, 1, dopar_9 + "xavcis-convert: cannot write standard output: No space left on device\n",
+      {too_many, 1,
+       dopar_9 + "xavcis-convert: read MY CAPTURE.LOG line 101: more than 100 observations\n"
+                 "xavcis-convert: cannot write standard output: No space left on device\n",
        " >/dev/full"},
       {"ABC SA 1250  SCT 7 150/78/65/2010/012\r\n", 4,
        "== " " XAVCIS ERROR - RECOVERABLE \nA DECODING error occurred.\nReference error number = DOSA 5\n"},
@@ -178,9 +180,12 @@ TEST(BatchConverter, ASlashNearTheStartOfAnObservationFailsItsDecoding) {
     std::string err;
   } cases[] = {
       {"AB/", "AB/ SA 1250 CLR 15 226/12/05/0000/029", 1,
-       dosa_box + "==  XAVCIS ERROR - RECOVERABLE \nA PRE-DECODING error occurred.\n"
-                  "Reference error number = DOPAR 64\nCheck CAPTURE.LOG for blatant errors.\n==\n"},
-      {"123", "123/SA 1250 CLR 15 226/12/05/0000/029", 4, dosa_box},
+       dosa_box + "xavcis-convert: decode CAPTURE.LOG line 1: text position below 1\n"
+                  "==  XAVCIS ERROR - RECOVERABLE \nA PRE-DECODING error occurred.\n"
+                  "Reference error number = DOPAR 64\nCheck CAPTURE.LOG for blatant errors.\n==\n"
+                  "xavcis-convert: create AB/-MET.DAT: the station identifier makes no plain file name\n"},
+      {"123", "123/SA 1250 CLR 15 226/12/05/0000/029", 4,
+       dosa_box + "xavcis-convert: decode CAPTURE.LOG line 1: text position below 1\n"},
   };
   for (const auto& c : cases) {
     test::ScratchDirectory dir;
@@ -192,6 +197,34 @@ TEST(BatchConverter, ASlashNearTheStartOfAnObservationFailsItsDecoding) {
     EXPECT_EQ(ReadFile("1_XAV.DAT"), expected_header + "\r\n\r\nSURFACE WEATHER OBSERVATIONS\r\n\r\n" +
                                          c.station + "\r\n\r\n")
         << c.line;
+  }
+}
+
+// After a failure box, one line says what was being done on which file
+// and why, with the program's name first; whatever a name holds, it stays
+// one line.
+TEST(BatchConverter, AFailureBoxIsFollowedByWhereItHappened) {
+  const fs::path fixture = test::SourcePath("tests/convert/fixtures/basic");
+  struct Case {
+    std::string file;      // the capture file ...
+    std::string typed;     // ... as typed, shell-quoted
+    std::string capture;
+    bool report_on_full_device;
+    std::string detail;
+  } cases[] = {
+      {"capture.log", "capture.log", ReadFile(fixture / "CAPTURE.LOG"), true,
+       "xavcis-convert: write 1_XAV.DAT: No space left on device\n"},
+      {"a\nb.log", "\"$(printf 'a\\nb.log')\"", "ABC SA 1250  SCT 7 150/78/65/2010/012\r\n", false,
+       "xavcis-convert: decode A?B.LOG line 1: character code of an empty text\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.detail);
+    test::ScratchDirectory dir;
+    WriteFile(c.file, c.capture);
+    fs::copy(fixture / "XAV.CNF", "XAV.CNF");
+    if (c.report_on_full_device) fs::create_symlink("/dev/full", "1_XAV.DAT");
+    const test::ProgramRun run = Convert(c.typed);
+    EXPECT_TRUE(run.err.ends_with("\n==\n" + c.detail)) << run.err;
   }
 }
 

@@ -119,13 +119,14 @@ TEST(ConvertCapture, FailuresEndTheConversionWithTheDoparBox) {
     std::string capture;
     bool delete_capture;
     int number;
+    std::string detail;
   } cases[] = {
       {"more than 100 observations", [] {
          std::string text;
          for (int i = 0; i < 101; ++i) text += "ABC SA 1250 CLR 15 226/12/05/0000/029\r\n";
          return text;
-       }(), false, 9},
-      {"capture deleted after load", "ABC SA 1250\r\n", true, 53},
+       }(), false, 9, "read CAPTURE.LOG line 101: more than 100 observations"},
+      {"capture deleted after load", "ABC SA 1250\r\n", true, 53, "open CAPTURE.LOG: No such file or directory"},
   };
   for (const auto& c : cases) {
     Converter converter(c.capture);
@@ -140,6 +141,7 @@ TEST(ConvertCapture, FailuresEndTheConversionWithTheDoparBox) {
               "A PRE-DECODING error occurred.\r\nReference error number = DOPAR " +
                   std::to_string(c.number) + "\r\nCheck CAPTURE.LOG for blatant errors.\r\n");
     EXPECT_FALSE(converter.view.boxes[0].beeped);
+    EXPECT_EQ(converter.view.boxes[0].detail, c.detail);
     EXPECT_EQ(ReadFile("ABC-MET.DAT"), "old\r\n") << c.what;
     // After the box: the end of a conversion, the file list untouched.
     const auto& log = converter.view.log;
@@ -159,6 +161,8 @@ TEST(ConvertCapture, ADecoderFailureIsReportedAndTheConversionGoesOn) {
   EXPECT_EQ(result.decoder_failures, 1);
   ASSERT_EQ(converter.view.boxes.size(), 1u);
   EXPECT_NE(converter.view.boxes[0].text.find("DOSA 5"), std::string::npos);
+  // The failure names the capture line that was being decoded.
+  EXPECT_EQ(converter.view.boxes[0].detail, "decode CAPTURE.LOG line 1: character code of an empty text");
   EXPECT_NE(ReadFile("XYZ-MET.DAT").find("CLEAR "), std::string::npos);
   // The items written before the failure stay in the report and the station file.
   EXPECT_NE(ReadFile("ABC-MET.DAT").find("VISIBILITY 7 MILES \r\n1250Z\r\n"), std::string::npos);
@@ -183,6 +187,36 @@ TEST(ConvertCapture, FileFailuresReachTheRightHandler) {
     EXPECT_EQ(result.outcome, Outcome::kCompleted);
     ASSERT_EQ(converter.view.boxes.size(), 1u);
     EXPECT_NE(converter.view.boxes[0].text.find("DOSA 70"), std::string::npos);
+    EXPECT_NE(ReadFile("ABC-MET.DAT").find("TERMINAL FORECASTS\r\nABC\r\nCLEAR \r\n"), std::string::npos);
+  }
+}
+
+// An exception that is no failure of the input (a fault of the program)
+// ends the operation the way a failure does, and the window is reset.
+TEST(ConvertCapture, AnExceptionThatIsNoFailureEndsLikeOne) {
+  const std::string capture = "ABC SA 1250 CLR 15 226/12/05/0000/029\r\nABC FT 121010 CLR 3010.\r\n";
+  {  // In the driver's own work: the DOPAR box, number 57.
+    Converter converter(capture);
+    test::FaultyFileSystem faulty(converter.files);
+    faulty.FailOnce(test::FileOp::kOpenForReading, 1, test::FaultyFileSystem::kNoFailure, "CAPTURE.LOG");
+    const ConversionResult result = converter.Convert(faulty);
+    EXPECT_EQ(result.outcome, Outcome::kFailed);
+    EXPECT_EQ(result.failure_number, 57);
+    ASSERT_EQ(converter.view.boxes.size(), 1u);
+    EXPECT_NE(converter.view.boxes[0].text.find("DOPAR 57"), std::string::npos);
+    EXPECT_EQ(converter.view.boxes[0].detail, "convert CAPTURE.LOG: unexpected exception: a fault of the program");
+    const auto& log = converter.view.log;
+    EXPECT_EQ(std::vector<std::string>(log.end() - 3, log.end()),
+              (std::vector<std::string>{"status hidden", "focus exit", "pointer default"}));
+  }
+  {  // In a decoder: that decoder's box, and the conversion goes on.
+    Converter converter(capture);
+    test::FaultyFileSystem faulty(converter.files);
+    faulty.FailOnce(test::FileOp::kOpenForAppending, 2, test::FaultyFileSystem::kNoFailure, "1_XAV.DAT");
+    const ConversionResult result = converter.Convert(faulty);
+    EXPECT_EQ(result.outcome, Outcome::kCompleted);
+    ASSERT_EQ(converter.view.boxes.size(), 1u);
+    EXPECT_NE(converter.view.boxes[0].text.find("DOSA 57"), std::string::npos);
     EXPECT_NE(ReadFile("ABC-MET.DAT").find("TERMINAL FORECASTS\r\nABC\r\nCLEAR \r\n"), std::string::npos);
   }
 }

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -255,6 +256,16 @@ const FixtureModel& Model() {
   return model;
 }
 
+// The file that an operation works on.
+std::string FileOf(const Operation& op) {
+  switch (op.phase) {
+    case Phase::kReading: return "CAPTURE.LOG";
+    case Phase::kStationHeaders:
+    case Phase::kCopying: return kStations[op.unit] + "-MET.DAT";
+    default: return kReport;
+  }
+}
+
 struct Expected {
   Outcome outcome = Outcome::kFailed;
   std::string box_text;
@@ -381,6 +392,9 @@ TEST_P(EveryOperationFailingOnce, GivesTheBoxAndTheFilesItsPositionCallsFor) {
     ASSERT_EQ(run.view.boxes.size(), 1u);
     EXPECT_EQ(run.view.boxes[0].title, " XAVCIS ERROR - RECOVERABLE ");
     EXPECT_EQ(run.view.boxes[0].text, expected.box_text);
+    // The failure says what was done on which file, and why.
+    EXPECT_EQ(run.view.boxes[0].detail,
+              std::string(test::FileOpName(kind)) + " " + FileOf(op) + ": " + std::strerror(error_code));
     // A conversion that goes on ends with its summary and a fresh file
     // list; one that fails leaves the list as it was.
     const auto refreshes = std::count(run.view.log.begin(), run.view.log.end(), "refresh");
