@@ -74,38 +74,49 @@ TEST(BatchConverter, LoadFailuresShowTheirBoxAndEnd) {
   }
 }
 
-// A name that sets the terminal's title, and a station identifier of 8-bit
-// text: on a terminal both show as the window shows them (the code page
-// 437 glyph in a UTF-8 locale, else "?"), and the title stays; into a
-// pipe every byte goes as it is, since scripts may rely on it.
+// A name that sets the terminal's title, a station identifier of 8-bit
+// text and one with an escape character that a failure's line names: on a
+// terminal all show as the window shows them (the code page 437 glyph in a
+// UTF-8 locale, else "?"), and the title stays; into a pipe every byte goes
+// as it is, since scripts may rely on it.
 TEST(BatchConverter, OnATerminalNoByteWorksTheTerminal) {
   const std::string title_name = "\"$(printf '\\033]2;TITLE\\007x')\"";
   const std::string program = test::ShellQuoted(test::BuiltProgram("app/xavcis-convert"));
   const auto in_directory = [] {
     WriteFile("XAV.CNF", kCnf);
     WriteFile("CAPTURE.LOG", "\xe9" "AB SA 1250 CLR 15 226/12/05/0000/029\r\n");
+    WriteFile("BAD.LOG", "A\x1b" "B SA 1250 CLR 15 226/12/05/0000/029\r\n");
   };
   struct Case {
     const char* locale;
     std::string name_shown;
     std::string station_shown;
+    std::string bad_station_shown;
   } cases[] = {
-      {"C.UTF-8", "\u2190]2;TITLE\u2022X", "\u0398" "AB-MET.DAT"},
-      {"C", "?]2;TITLE?X", "?AB-MET.DAT"},
+      {"C.UTF-8", "\u2190]2;TITLE\u2022X", "\u0398" "AB-MET.DAT", "A\u2190" "B-MET.DAT"},
+      {"C", "?]2;TITLE?X", "?AB-MET.DAT", "A?B-MET.DAT"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.locale);
     test::ScratchDirectory dir;
     in_directory();
     const std::string locale = std::string("LC_ALL=") + c.locale + " ";
-    test::TmuxSession terminal(dir.path().string(), locale + program + " " + title_name + "; " + locale +
-                                                        "TZ=UTC faketime -f '2026-12-22 14:35:10' " + program +
-                                                        " capture.log");
+    const std::string frozen = locale + "TZ=UTC faketime -f '2026-12-22 14:35:10' " + program;
+    // A terminal large enough for the three runs' boxes, the summary and the
+    // failure's line.
+    test::TmuxSession terminal(dir.path().string(),
+                               locale + program + " " + title_name + "; " + frozen + " capture.log; " + frozen +
+                                   " bad.log >/dev/null",
+                               100, 60);
     ASSERT_TRUE(terminal.WaitForExit());
     const std::string screen = terminal.Screen();
     EXPECT_NE(terminal.Option("#{pane_title}"), "TITLE\n");
     EXPECT_NE(screen.find("OOPS! Couldn't find " + c.name_shown + " capture file.\n"), std::string::npos) << screen;
     EXPECT_NE(screen.find("\n" + c.station_shown + "\n"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("\nxavcis-convert: create " + c.bad_station_shown +
+                          ": the station identifier makes no plain file name\n"),
+              std::string::npos)
+        << screen;
   }
   test::ScratchDirectory dir;
   in_directory();
