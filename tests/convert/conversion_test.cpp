@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "app/editor_controller.h"
 #include "convert/echo.h"
 #include "tests/convert/conversion_fixture.h"
 #include "tests/support/faulty_file_system.h"
@@ -25,27 +24,17 @@ struct Converter : test::ConversionFixture {
     WriteFile("CAPTURE.LOG", capture_text);
     WriteFile("XAV.CNF", kCnf);
   }
-  ConversionResult Convert() { return Convert(files); }
-  ConversionResult Convert(FileSystem& through) {
-    return ConvertCapture({through, clock, random, view}, capture, configuration);
-  }
 };
 
 TEST(ConvertCapture, TheBasicCaptureGivesTheExpectedFilesByteForByte) {
-  test::ScratchDirectory dir;
+  test::ConversionFixture conversion;
   const fs::path fixture = test::SourcePath("tests/convert/fixtures/basic");
   fs::copy(fixture / "CAPTURE.LOG", "CAPTURE.LOG");
   fs::copy(fixture / "XAV.CNF", "XAV.CNF");
-  PosixFileSystem files;
-  test::FixedClock clock;
-  SeededRandom random;
-  test::RecordingView view;
-  EditorController editor(view, {files, clock, random, {}}, "CAPTURE.LOG");
-  ASSERT_TRUE(editor.Load());
-  view.log.clear();
-  editor.ConvertClick();
+  conversion.configuration = ReadConfiguration(conversion.files);
+  const test::RecordingView& view = conversion.view;
 
-  EXPECT_EQ(editor.last_conversion()->outcome, Outcome::kCompleted);
+  EXPECT_EQ(conversion.ConvertCapture().outcome, Outcome::kCompleted);
   for (const char* name : {"1_XAV.DAT", "DCA-MET.DAT", "MSP-MET.DAT"}) {
     EXPECT_EQ(ReadFile(name), ReadFile(fixture / "expected" / name)) << name;
   }
@@ -63,7 +52,7 @@ TEST(ConvertCapture, TheBasicCaptureGivesTheExpectedFilesByteForByte) {
 
 TEST(ConvertCapture, WithoutObservationsOnlyTheHeaderIsWritten) {
   Converter converter("ABC FT 121010 C30 BKN 250 BKN\r\nFT  3000\r\nABC 1707 2114+14\r\n");
-  EXPECT_EQ(converter.Convert().outcome, Outcome::kCompleted);
+  EXPECT_EQ(converter.ConvertCapture().outcome, Outcome::kCompleted);
   const std::string report = ReadFile("1_XAV.DAT");
   EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 8);
   EXPECT_FALSE(fs::exists("ABC-MET.DAT"));
@@ -76,7 +65,7 @@ TEST(ConvertCapture, AStationWithASpecialObservationIsDecodedAndListedTwice) {
       "ABC RS 1310 CLR 12 226/12/05/0000/029\r\n"
       "ABC XX 1250 not a report type\r\n"
       "XYZ FT 121010 CLR 3010.\r\n");  // a forecast of a station without observation
-  EXPECT_EQ(converter.Convert().outcome, Outcome::kCompleted);
+  EXPECT_EQ(converter.ConvertCapture().outcome, Outcome::kCompleted);
   const std::string report = ReadFile("1_XAV.DAT");
   const auto count = [&](const std::string& what) {
     std::size_t n = 0;
@@ -97,7 +86,7 @@ TEST(ConvertCapture, StopsSilentlyWhenTheLineTableIsFull) {
     for (int i = 2; i < lines; ++i) capture += "ZZZ line\r\n";
     Converter converter(capture);
     WriteFile("ABC-MET.DAT", "old\r\n");
-    const ConversionResult result = converter.Convert();
+    const ConversionResult result = converter.ConvertCapture();
     if (lines == 3998) {
       EXPECT_EQ(result.outcome, Outcome::kCompleted);
       EXPECT_NE(ReadFile("ABC-MET.DAT"), "old\r\n");
@@ -132,7 +121,7 @@ TEST(ConvertCapture, FailuresEndTheConversionWithTheDoparBox) {
     Converter converter(c.capture);
     WriteFile("ABC-MET.DAT", "old\r\n");
     if (c.delete_capture) fs::remove("CAPTURE.LOG");
-    const ConversionResult result = converter.Convert();
+    const ConversionResult result = converter.ConvertCapture();
     EXPECT_EQ(result.outcome, Outcome::kFailed) << c.what;
     EXPECT_EQ(result.failure_number, c.number) << c.what;
     ASSERT_EQ(converter.view.boxes.size(), 1u) << c.what;
@@ -156,7 +145,7 @@ TEST(ConvertCapture, ADecoderFailureIsReportedAndTheConversionGoesOn) {
   Converter converter(
       "ABC SA 1250  SCT 7 150/78/65/2010/012\r\n"  // a cover word after two spaces
       "XYZ SA 1250 CLR 15 226/12/05/0000/029\r\n");
-  const ConversionResult result = converter.Convert();
+  const ConversionResult result = converter.ConvertCapture();
   EXPECT_EQ(result.outcome, Outcome::kCompleted);
   EXPECT_EQ(result.decoder_failures, 1);
   ASSERT_EQ(converter.view.boxes.size(), 1u);
@@ -174,7 +163,7 @@ TEST(ConvertCapture, FileFailuresReachTheRightHandler) {
     Converter converter(capture);
     test::FaultyFileSystem faulty(converter.files);
     faulty.FailOnce(test::FileOp::kWrite, 1, ENOSPC, "1_XAV.DAT");
-    const ConversionResult result = converter.Convert(faulty);
+    const ConversionResult result = converter.ConvertCapture(faulty);
     EXPECT_EQ(result.outcome, Outcome::kFailed);
     EXPECT_EQ(result.failure_number, 61);
     EXPECT_FALSE(fs::exists("ABC-MET.DAT"));
@@ -183,7 +172,7 @@ TEST(ConvertCapture, FileFailuresReachTheRightHandler) {
     Converter converter(capture);
     test::FaultyFileSystem faulty(converter.files);
     faulty.FailOnce(test::FileOp::kOpenForAppending, 2, EACCES, "1_XAV.DAT");
-    const ConversionResult result = converter.Convert(faulty);
+    const ConversionResult result = converter.ConvertCapture(faulty);
     EXPECT_EQ(result.outcome, Outcome::kCompleted);
     ASSERT_EQ(converter.view.boxes.size(), 1u);
     EXPECT_NE(converter.view.boxes[0].text.find("DOSA 70"), std::string::npos);
@@ -199,7 +188,7 @@ TEST(ConvertCapture, AnExceptionThatIsNoFailureEndsLikeOne) {
     Converter converter(capture);
     test::FaultyFileSystem faulty(converter.files);
     faulty.FailOnce(test::FileOp::kOpenForReading, 1, test::FaultyFileSystem::kNoFailure, "CAPTURE.LOG");
-    const ConversionResult result = converter.Convert(faulty);
+    const ConversionResult result = converter.ConvertCapture(faulty);
     EXPECT_EQ(result.outcome, Outcome::kFailed);
     EXPECT_EQ(result.failure_number, 57);
     ASSERT_EQ(converter.view.boxes.size(), 1u);
@@ -213,7 +202,7 @@ TEST(ConvertCapture, AnExceptionThatIsNoFailureEndsLikeOne) {
     Converter converter(capture);
     test::FaultyFileSystem faulty(converter.files);
     faulty.FailOnce(test::FileOp::kOpenForAppending, 2, test::FaultyFileSystem::kNoFailure, "1_XAV.DAT");
-    const ConversionResult result = converter.Convert(faulty);
+    const ConversionResult result = converter.ConvertCapture(faulty);
     EXPECT_EQ(result.outcome, Outcome::kCompleted);
     ASSERT_EQ(converter.view.boxes.size(), 1u);
     EXPECT_NE(converter.view.boxes[0].text.find("DOSA 57"), std::string::npos);
