@@ -40,14 +40,12 @@ class BatchView final : public EditorView {
   void Unload() override {}
 
   const std::string& text() const { return text_; }
-  int boxes_shown() const { return boxes_shown_; }
 
  private:
   std::ostream& errors_;
   std::function<void(std::string_view)> show_detail_;
   std::string text_;
   std::string active_file_;
-  int boxes_shown_ = 0;
 };
 
 // Text with its CR LF line ends as plain newlines.

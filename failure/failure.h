@@ -52,8 +52,6 @@ class Failure : public std::exception {
   explicit Failure(int number, std::string reason = {}, FailurePlace place = {});
 
   int number() const { return number_; }
-  const std::string& reason() const { return reason_; }
-  const FailurePlace& place() const { return place_; }
 
   // Gives a failure that does not know where it happened the place of the
   // handler that caught it. A place it knows already is kept: the code
