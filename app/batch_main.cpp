@@ -2,6 +2,10 @@
 // then Exit does, without a window. Message boxes go to standard error, the
 // final text of the text box to standard output.
 //
+// A message box that reports a failure is followed by one line naming the
+// program, what was being done on which file, and why:
+//   xavcis-convert: open 1_XAV.DAT: No space left on device
+//
 // Exit status: 0 converted, no box shown; 1 the window would not have
 // loaded, or the conversion failed; 2 the usage was shown; 3 the conversion
 // stopped at the line limit; 4 converted, but a decoder reported a failure;
@@ -11,7 +15,9 @@
 //
 // A stream that is a terminal shows what the window would show for each
 // byte, so that a capture's bytes or a name cannot work the terminal; into
-// a pipe or a file every byte goes as it is.
+// a pipe or a file every byte goes as it is, but for the control
+// characters of a failure's line, which are "?" there, so that it stays
+// one line.
 #include <unistd.h>
 
 #include <clocale>
@@ -29,6 +35,7 @@
 #include "platform/random_source.h"
 #include "platform/standard_streams.h"
 #include "text/cp437.h"
+#include "text/text_rules.h"
 
 namespace {
 constexpr std::string_view kProgramName = "xavcis-convert";
@@ -47,7 +54,14 @@ int main(int argc, char** argv) {
   std::ostream errors(shown_errors ? &*shown_errors : std::cerr.rdbuf());
   errors.setf(std::ios::unitbuf);
 
-  BatchView view(errors);
+  // After each failure box, one line: what was being done on which file,
+  // and why. Whatever bytes a name or a line brings, it stays one line; on
+  // a terminal it is shown as the window would show it, so it passes the
+  // terminal filter of the other output as it is.
+  BatchView view(errors, [&](std::string_view detail) {
+    const std::string shown = errors_on_terminal ? ShownOnOneLine(detail, utf8) : ControlsAsQuestionMarks(detail);
+    std::cerr << kProgramName << ": " << shown << '\n';
+  });
   const std::string capture = CaptureNameFromArguments(argc, argv);
   if (IsUsageRequest(capture)) {
     view.Beep();

@@ -29,11 +29,15 @@ void BatchView::KeepTextTail(std::size_t count) {
 void BatchView::Beep() { errors_ << "(beep)\n"; }
 
 void BatchView::ShowMessageBox(std::string_view title, std::string_view text) {
-  ++boxes_shown_;
   std::string lines = WithNewlines(text);
   if (!lines.empty() && lines.back() != '\n') lines += '\n';
   errors_ << "== " << title << '\n' << lines << "==\n";
   errors_.flush();
+}
+
+void BatchView::ShowFailureBox(std::string_view title, std::string_view text, const Failure& failure) {
+  ShowMessageBox(title, text);
+  if (show_detail_) show_detail_(failure.Detail());
 }
 
 }  // namespace xav

@@ -2,6 +2,7 @@
 // The batch converter's stand-in for the window: it keeps Text1 so that the
 // summary can be printed, writes every message box (and a beep before it)
 // to the error stream, and lets the other effects pass.
+#include <functional>
 #include <ostream>
 #include <string>
 
@@ -12,7 +13,10 @@ namespace xav {
 
 class BatchView final : public EditorView {
  public:
-  explicit BatchView(std::ostream& errors) : errors_(errors) {}
+  // A failure box is followed by its failure's detail, handed to
+  // show_detail (when there is one).
+  explicit BatchView(std::ostream& errors, std::function<void(std::string_view detail)> show_detail = {})
+      : errors_(errors), show_detail_(std::move(show_detail)) {}
 
   void SetPointerBusy(bool) override {}
   void ShowActiveFile(std::string_view name) override { active_file_ = std::string(name); }
@@ -27,6 +31,7 @@ class BatchView final : public EditorView {
   void FocusExitButton() override {}
   void Beep() override;
   void ShowMessageBox(std::string_view title, std::string_view text) override;
+  void ShowFailureBox(std::string_view title, std::string_view text, const Failure& failure) override;
   void ShowTextTop() override {}
   void SetConvertCaption(std::string_view) override {}
   void SetActiveFileCaption(std::string_view) override {}
@@ -35,13 +40,12 @@ class BatchView final : public EditorView {
   void Unload() override {}
 
   const std::string& text() const { return text_; }
-  int boxes_shown() const { return boxes_shown_; }
 
  private:
   std::ostream& errors_;
+  std::function<void(std::string_view)> show_detail_;
   std::string text_;
   std::string active_file_;
-  int boxes_shown_ = 0;
 };
 
 // Text with its CR LF line ends as plain newlines.

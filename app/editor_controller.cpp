@@ -1,10 +1,11 @@
 #include "app/editor_controller.h"
 
-#include <exception>
+#include <optional>
 
 #include "app/failure_report.h"
+#include "failure/failure.h"
 #include "platform/dos_names.h"
-#include "text/failure.h"
+#include "text/dos_text.h"
 #include "text/text_rules.h"
 
 namespace xav {
@@ -13,23 +14,22 @@ std::string ShortCaptureName(std::string_view capture_file_name) {
 }
 
 std::string IntroLines(std::string_view capture_file_name) {
-  std::string text = "This should be your original CIS CAPTURE data file.\r\n";
-  text += "If it is, click \"Convert ";
-  text += capture_file_name;
-  text += "\" button below.\r\n";
-  text += "The report will be DECODED and MET files will be updated.\r\n";
-  text += std::string(59, '-') + "\r\n";
-  text += "\r\n";
-  return text;
+  return DosText()
+      .Line("This should be your original CIS CAPTURE data file.")
+      .Line({"If it is, click \"Convert ", capture_file_name, "\" button below."})
+      .Line("The report will be DECODED and MET files will be updated.")
+      .RuleLine(59)
+      .Line()
+      .text();
 }
 
 std::string CaptureNotFoundText(std::string_view capture_file_name) {
-  std::string text = "OOPS! Couldn't find ";
-  text += capture_file_name;
-  text += " capture file.\r\n\r\n";
-  text += "Be sure the capture file is in the proper directory\r\n";
-  text += "and that you have spelled the name correctly.\r\n";
-  return text;
+  return DosText()
+      .Line({"OOPS! Couldn't find ", capture_file_name, " capture file."})
+      .Line()
+      .Line("Be sure the capture file is in the proper directory")
+      .Line("and that you have spelled the name correctly.")
+      .text();
 }
 
 EditorController::EditorController(EditorView& view, EditorServices services,
@@ -44,21 +44,23 @@ bool EditorController::Load() {
     return false;
   }
   if (!files.FileExists(kConfigurationFileName)) {
-    view_.ShowMessageBox(kConfigMissingTitle, kConfigMissingText);
+    view_.ShowMessageBox(kConfigMissingTitle, ConfigMissingText());
     return false;
   }
-  std::string doing = "reading XAV.CNF";
+  std::string reading(kConfigurationFileName);  // the file being read, for a failure
   try {
     configuration_ = ReadConfiguration(files);
     view_.SetFileListPattern("*.DAT;" + capture_file_name_);
     view_.RefreshFileList();
     view_.ClearText();
     ShowIntroLines();
-    doing = "reading " + capture_file_name_;
+    reading = capture_file_name_;
     ShowFileLines(capture_file_name_, /*keep_empty_lines=*/true);
     view_.ShowTextTop();  // the intro lines tell the user what to do
-  } catch (const std::exception& caught) {
-    view_.ShowMessageBox(kFatalErrorTitle, FailureReport(caught, doing));
+  } catch (...) {
+    Failure failure = CaughtFailure();
+    failure.Locate({"read", reading});
+    view_.ShowFailureBox(kFatalErrorTitle, FailureReport(failure, "reading " + reading), failure);
     return false;
   }
   view_.ShowActiveFile(capture_file_name_);
@@ -82,7 +84,7 @@ void EditorController::FileDoubleClick() {
   view_.SetStatusCaption("Reading...");
   view_.SetStatusVisible(true);
   view_.SetPointerBusy(true);
-  std::optional<std::string> failure;
+  std::optional<Failure> failure;
   try {
     view_.ClearText();
     // The list shows names as the directory holds them, while the capture's
@@ -92,15 +94,16 @@ void EditorController::FileDoubleClick() {
     ShowFileLines(*selected, /*keep_empty_lines=*/false);
     view_.ShowTextTop();
     view_.ShowActiveFile(*selected);
-  } catch (const std::exception& caught) {
+  } catch (...) {
     // The file may have gone since the list was filled: say so and go on.
-    failure = FailureReport(caught, "reading " + *selected);
+    failure = CaughtFailure();
+    failure->Locate({"read", *selected});
   }
   view_.SetPointerBusy(false);
   view_.SetStatusCaption("");
   if (failure) {
     view_.Beep();
-    view_.ShowMessageBox("VIEW FILE ERROR", *failure);
+    view_.ShowFailureBox("VIEW FILE ERROR", FailureReport(*failure, "reading " + *selected), *failure);
   }
 }
 
@@ -112,7 +115,7 @@ void EditorController::ShowIntroLines() { view_.AppendText(IntroLines(capture_fi
 
 void EditorController::ShowFileLines(const std::string& name, bool keep_empty_lines) {
   auto file = services_.files.OpenForReading(name);
-  const std::string rest_not_shown = "(The rest of " + name + " is not shown here.)\r\n";
+  const std::string rest_not_shown = DosLine("(The rest of " + name + " is not shown here.)");
   std::size_t shown = 0;
   std::string chunk;
   while (true) {

@@ -40,7 +40,6 @@ class EditorController final : public EditorEvents {
   void FileDoubleClick() override;
   void PrintClick() override;
 
-  const std::string& capture_file_name() const { return capture_file_name_; }
   // Whether Load found the capture and XAV.CNF and filled the window.
   bool loaded() const { return loaded_; }
   const Configuration& configuration() const { return configuration_; }

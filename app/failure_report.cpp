@@ -1,28 +1,19 @@
 #include "app/failure_report.h"
 
-#include "text/failure.h"
+#include "text/dos_text.h"
 
 namespace xav {
-namespace {
 
-int NumberOf(const std::exception& caught) {
-  try {
-    return FailureNumberOf(caught);
-  } catch (...) {
-    return failure_number::kDeviceIoError;
-  }
+std::string FailureReport(const Failure& failure, std::string_view while_doing) {
+  const int number = failure.number();
+  return DosText()
+      .Line({FailureName(number), " (error ", std::to_string(number), ")"})
+      .Line({"while ", while_doing, "."})
+      .text();
 }
 
-}  // namespace
-
 std::string FailureReport(const std::exception& caught, std::string_view while_doing) {
-  const int number = NumberOf(caught);
-  std::string text(FailureName(number));
-  text += " (error " + std::to_string(number) + ")\r\n";
-  text += "while ";
-  text += while_doing;
-  text += ".\r\n";
-  return text;
+  return FailureReport(FailureOf(caught), while_doing);
 }
 
 }  // namespace xav

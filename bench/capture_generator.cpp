@@ -9,13 +9,12 @@
 #include "bench/quiet_services.h"
 #include "bench/report_lines.h"
 #include "convert/context.h"
-#include "convert/pre_decoder.h"
-#include "decoders/decoder_services.h"
-#include "decoders/surface_observation_decoder.h"
-#include "decoders/terminal_forecast_decoder.h"
-#include "decoders/winds_aloft_decoder.h"
+#include "convert/conversion_driver.h"
+#include "decoders/report_kinds.h"
+#include "decoders/stored_line.h"
 #include "platform/posix_file_system.h"
 #include "platform/random_source.h"
+#include "text/dos_text.h"
 #include "text/text_rules.h"
 
 namespace xav::bench {
@@ -32,8 +31,7 @@ constexpr std::string_view kAmendedForecastBody = "FT 121212 AMD NO SIG WX 2510.
 class Session {
  public:
   void Line(std::string_view text) {
-    text_ += text;
-    text_ += "\r\n";
+    text_ += DosLine(text);
     lines_.emplace_back(text);
   }
   void LogOn() {
@@ -116,20 +114,16 @@ void WindsTable(Session& session, const std::vector<std::string>& stations, std:
 }
 
 // How many entries the conversion stores for these capture lines: the
-// program's own pre-decoder decides, plus the closing empty entry.
+// program's own reading step decides, plus the closing empty entry.
 long StoredEntries(const std::vector<std::string>& lines) {
   PosixFileSystem files;
   StillClock clock;
   SeededRandom random;
   NullView view;
   ConversionContext context({files, clock, random, view}, "CAPTURE.LOG", {});
-  for (std::string line : lines) {
-    PreDecodeLine(context, line);
-    if (line.empty()) continue;
-    context.current_line = line + std::string(kCrLf);
-    context.StoreLine();
-  }
-  return static_cast<long>(context.line_table.size()) + 1;
+  LinesInMemory capture(lines);
+  ReadCapture(context, capture);
+  return static_cast<long>(context.lines.entries().size()) + 1;
 }
 
 // The non-empty lines that decoding one stored line adds to 1_XAV.DAT.
@@ -146,22 +140,22 @@ class LineCounter final : public DecoderServices {
     }
   }
   std::string FormatUtcTime() override { return "1935"; }
-  const std::string& CaptureFileName() const override { return name_; }
-  void ShowMessageBox(std::string_view, std::string_view) override {}
+  void ReportDecodingFailure(const ReportKind&, const Failure& failure) override {
+    throw std::logic_error("a generated report fails to decode: " + failure.Detail());
+  }
   long lines() const { return lines_; }
 
  private:
-  std::string name_ = "CAPTURE.LOG";
   long lines_ = 0;
 };
 
 long ReportLinesOf(std::string_view body) {
+  std::string line = DosLine(ReportLine("ABC", body));
+  // A special observation is decoded as the observation that the
+  // pre-decoder makes of it.
+  if (StoredLine(line).type() == "RS") line.replace(4, 2, ReportKindOf("SA").type);
   LineCounter counter;
-  const std::string line = ReportLine("ABC", body) + std::string(kCrLf);
-  const std::string_view type = body.substr(0, 2);
-  if (type == "SA" || type == "RS") DecodeSA(counter, line);
-  if (type == "FT") DecodeTerminalForecast(counter, line);
-  if (type == "FD") DecodeWindsAloft(counter, line);
+  if (const ReportKind* kind = FindReportKind(StoredLine(line).type())) DecodeReport(counter, *kind, line);
   return counter.lines();
 }
 

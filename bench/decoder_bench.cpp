@@ -7,10 +7,8 @@
 #include <vector>
 
 #include "bench/report_lines.h"
-#include "decoders/decoder_services.h"
-#include "decoders/surface_observation_decoder.h"
-#include "decoders/terminal_forecast_decoder.h"
-#include "decoders/winds_aloft_decoder.h"
+#include "decoders/report_kinds.h"
+#include "text/dos_text.h"
 #include "text/text_rules.h"
 
 namespace xav::bench {
@@ -20,15 +18,13 @@ class DiscardingServices final : public DecoderServices {
  public:
   void AppendReportLine(std::string_view text) override { bytes_ += text.size(); }
   std::string FormatUtcTime() override { return "1935"; }
-  const std::string& CaptureFileName() const override { return name_; }
-  void ShowMessageBox(std::string_view, std::string_view) override { ++boxes_; }
+  void ReportDecodingFailure(const ReportKind&, const Failure&) override { ++failures_; }
   std::size_t bytes() const { return bytes_; }
-  int boxes() const { return boxes_; }
+  int failures() const { return failures_; }
 
  private:
-  std::string name_ = "CAPTURE.LOG";
   std::size_t bytes_ = 0;
-  int boxes_ = 0;
+  int failures_ = 0;
 };
 
 // A line as the decoding loop hands it over: stored with CR LF.
@@ -63,22 +59,21 @@ std::vector<std::string> WindsLines() {
   return lines;
 }
 
-template <void (*Decode)(DecoderServices&, const std::string&)>
-void RunDecoder(benchmark::State& state, const std::vector<std::string>& lines) {
+void RunDecoder(benchmark::State& state, const ReportKind& kind, const std::vector<std::string>& lines) {
   DiscardingServices services;
   for (auto _ : state) {
-    for (const std::string& line : lines) Decode(services, line);
+    for (const std::string& line : lines) DecodeReport(services, kind, line);
   }
   benchmark::DoNotOptimize(services.bytes());
-  if (services.boxes() > 0) state.SkipWithError("a decoder reported a failure");
+  if (services.failures() > 0) state.SkipWithError("a decoder reported a failure");
   state.SetItemsProcessed(state.iterations() * static_cast<long>(lines.size()));
 }
 
-void BM_DecodeSA(benchmark::State& state) { RunDecoder<DecodeSA>(state, ObservationLines()); }
+void BM_DecodeSA(benchmark::State& state) { RunDecoder(state, ReportKindOf("SA"), ObservationLines()); }
 void BM_DecodeTerminalForecast(benchmark::State& state) {
-  RunDecoder<DecodeTerminalForecast>(state, ForecastLines());
+  RunDecoder(state, ReportKindOf("FT"), ForecastLines());
 }
-void BM_DecodeWindsAloft(benchmark::State& state) { RunDecoder<DecodeWindsAloft>(state, WindsLines()); }
+void BM_DecodeWindsAloft(benchmark::State& state) { RunDecoder(state, ReportKindOf("FD"), WindsLines()); }
 
 BENCHMARK(BM_DecodeSA);
 BENCHMARK(BM_DecodeTerminalForecast);

@@ -3,6 +3,7 @@
 // table and a "not found" message), in lines per second.
 #include <benchmark/benchmark.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "convert/pre_decoder.h"
 #include "platform/posix_file_system.h"
 #include "platform/random_source.h"
+#include "text/dos_text.h"
 
 namespace xav::bench {
 namespace {
@@ -21,9 +23,9 @@ std::vector<std::string> SessionLines() {
   std::vector<std::string> lines;
   std::size_t start = 0;
   while (start < capture.size()) {
-    const auto end = capture.find("\r\n", start);
+    const auto end = capture.find(kCrLf, start);
     lines.push_back(capture.substr(start, end - start));
-    start = end + 2;
+    start = end + kCrLf.size();
   }
   return lines;
 }
@@ -34,16 +36,17 @@ void BM_PreDecodeLine(benchmark::State& state) {
   StillClock clock;
   SeededRandom random;
   NullView view;
-  ConversionContext context({files, clock, random, view}, "CAPTURE.LOG", {});
+  std::optional<ConversionContext> context;
   std::string line;
   for (auto _ : state) {
-    // Every session starts a conversion afresh, within the tables' room.
-    context.line_table.clear();
-    context.station_list.clear();
-    context.winds_mode = context.surface_heading_done = context.forecast_heading_done = false;
+    // Every session starts a conversion afresh, within the tables' room;
+    // making the context is not what is measured.
+    state.PauseTiming();
+    context.emplace(ConversionServices{files, clock, random, view}, "CAPTURE.LOG", Configuration{});
+    state.ResumeTiming();
     for (const std::string& captured : lines) {
       line.assign(captured);
-      PreDecodeLine(context, line);
+      context->pre_decoder.PreDecodeLine(line);
       benchmark::DoNotOptimize(line.data());
     }
   }

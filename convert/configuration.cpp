@@ -3,7 +3,8 @@
 #include <memory>
 #include <optional>
 
-#include "text/failure.h"
+#include "failure/failure.h"
+#include "text/dos_text.h"
 #include "text/text_rules.h"
 
 namespace xav {
@@ -31,7 +32,8 @@ class ItemReader {
   }
 
   std::string NextItem() {
-    if (AtEnd()) throw Failure(failure_number::kInputPastEndOfFile, "XAV.CNF");
+    if (AtEnd()) throw Failure(failure_number::kInputPastEndOfFile, "the file ends inside a group of 14 items",
+                                {"read", std::string(kConfigurationFileName)});
     const std::string& line = *line_;
     std::size_t pos = SkipBlanks();
     std::string item;
@@ -84,6 +86,11 @@ Configuration ReadConfiguration(FileSystem& files) {
     }
   }
   return configuration;
+}
+
+std::string ConfigMissingText() {
+  return DosLines({"Couldn't find XAV.CNF - Must be in Skyvane directory.", "",
+                   "XAVCIS can only be used with XAV - Fenwick Labs."});
 }
 
 int UtcOffsetHours(const Configuration& configuration) {

@@ -10,9 +10,8 @@ namespace xav {
 
 inline constexpr std::string_view kConfigurationFileName = "XAV.CNF";
 inline constexpr std::string_view kConfigMissingTitle = "CONFIG FILE NOT FOUND- Fatal Error";
-inline constexpr std::string_view kConfigMissingText =
-    "Couldn't find XAV.CNF - Must be in Skyvane directory.\r\n\r\n"
-    "XAVCIS can only be used with XAV - Fenwick Labs.\r\n";
+// The text of the box shown when XAV.CNF is missing.
+std::string ConfigMissingText();
 
 struct Configuration {
   std::string time_zone_code;  // TimeZoneCode, as text

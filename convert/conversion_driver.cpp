@@ -1,81 +1,100 @@
 #include "convert/conversion_driver.h"
 
-#include <exception>
 #include <memory>
 #include <optional>
 
-#include "convert/pre_decoder.h"
-#include "convert/report_file.h"
+#include "convert/echo.h"
 #include "convert/station_files.h"
 #include "decoders/decoding_failure.h"
-#include "decoders/surface_observation_decoder.h"
-#include "decoders/terminal_forecast_decoder.h"
-#include "decoders/winds_aloft_decoder.h"
-#include "text/failure.h"
-#include "text/text_rules.h"
+#include "decoders/report_kinds.h"
+#include "decoders/stored_line.h"
+#include "failure/failure.h"
+#include "text/dos_text.h"
 
 namespace xav {
 namespace {
 
-void ReadCapture(ConversionContext& context) {
-  auto capture = context.files().OpenForReading(context.CaptureFileName());
-  while (auto line = capture->ReadLine()) {
-    PreDecodeLine(context, *line);
-    if (line->empty()) continue;
-    context.current_line = std::move(*line);
-    context.current_line += kCrLf;
-    context.StoreLine();
-  }
-  capture->Close();
-}
-
+// Station by station in list order, each station's lines in capture order.
 void DecodeStations(ConversionContext& context) {
-  // Station by station in list order, each station's lines in capture order.
-  for (std::size_t s = 0; s < context.station_list.size(); ++s) {
-    const std::string& identifier = context.station_list[s];
-    for (const std::string& entry : context.line_table) {
-      if (Left(entry, 3) != identifier) continue;
-      context.current_line = entry;
-      const std::string_view type = Mid(context.current_line, 5, 2);
-      if (type == "FT") {
-        DecodeTerminalForecast(context, context.current_line);
-      } else if (type == "SA") {
-        DecodeSA(context, context.current_line);
-      } else if (type == "FD") {
-        DecodeWindsAloft(context, context.current_line);
+  for (const std::string& identifier : context.stations.identifiers()) {
+    for (const LineTable::Entry& entry : context.lines.entries()) {
+      const StoredLine line(entry.text);
+      if (line.station() != identifier) continue;
+      // A line of any other type is passed over.
+      if (const ReportKind* kind = FindReportKind(line.type())) {
+        context.report.SetDecodedLine(entry.capture_line);
+        DecodeReport(context.report, *kind, entry.text);
       }
     }
   }
 }
 
 std::string Summary(const ConversionContext& context) {
-  const std::string rule(49, '-');
-  std::string text;
-  text += "The following XAV weather files were updated.\r\n";
-  text += rule + "\r\n";
-  text += "You can VIEW or PRINT them by double-clicking\r\n";
-  text += "the name in the \"View Files\" list. You can\r\n";
-  text += "also use BRIEFING while in Skyvane.\r\n";
-  text += "Select 1_XAV.DAT to view the raw, decoded report.\r\n";
-  text += rule + "\r\n";
-  text += "\r\n";
-  for (const std::string& identifier : context.station_list) {
-    text += StationFileName(identifier) + "\r\n";
-  }
-  return text;
+  DosText text;
+  text.Line("The following XAV weather files were updated.")
+      .RuleLine(49)
+      .Line("You can VIEW or PRINT them by double-clicking")
+      .Line("the name in the \"View Files\" list. You can")
+      .Line("also use BRIEFING while in Skyvane.")
+      .Line("Select 1_XAV.DAT to view the raw, decoded report.")
+      .RuleLine(49)
+      .Line();
+  for (const std::string& identifier : context.stations.identifiers()) text.Line(StationFileName(identifier));
+  return std::move(text).text();
+}
+
+// From the report header to the refreshed file list; the line limit and
+// every failure leave it by exception.
+void Convert(ConversionContext& context) {
+  ConversionView& view = context.services.view;
+  context.report.WriteReportHeader();
+  const auto capture = context.services.files.OpenForReading(context.capture_file_name);
+  ReadCapture(context, *capture);
+  capture->Close();
+  DropRepeatedWinds(context.lines);
+  context.lines.Store(std::string(kCrLf));  // Text1 shows a blank line
+
+  view.SetStatusCaption("Decoding...");
+  view.ClearText();
+  view.AppendText(DosText().RuleLine(32).Line("Decoding Report - Please wait... ").RuleLine(32).text());
+  DecodeStations(context);
+
+  UpdateStationFiles(context);
+
+  view.ClearText();
+  view.AppendText(Summary(context));
+  view.ShowTextTop();  // the summary is read from its first line
+  view.SetFileListPattern("*.DAT;" + context.capture_file_name);
+  view.RefreshFileList();
 }
 
 }  // namespace
 
+void ReadCapture(ConversionContext& context, LineReader& capture) {
+  long number = 0;
+  try {
+    while (auto line = capture.ReadLine()) {
+      context.lines.SetCaptureLine(++number);
+      context.pre_decoder.PreDecodeLine(*line);
+      if (line->empty()) continue;
+      *line += kCrLf;
+      context.lines.Store(std::move(*line));
+    }
+  } catch (Failure& failure) {
+    failure.Locate({"read", context.capture_file_name, number});
+    throw;
+  }
+  context.lines.SetCaptureLine(0);
+}
+
+std::string BusyText() { return DosLine("Another conversion is running in this directory."); }
+
 std::string PreDecodingFailureText(int number, std::string_view capture_file_name) {
-  std::string text = "A PRE-DECODING error occurred.\r\n";
-  text += "Reference error number = ";
-  text += kPreDecodingErrorCode;
-  text += " " + std::to_string(number) + "\r\n";
-  text += "Check ";
-  text += capture_file_name;
-  text += " for blatant errors.\r\n";
-  return text;
+  return DosText()
+      .Line("A PRE-DECODING error occurred.")
+      .Line({"Reference error number = ", kPreDecodingErrorCode, " ", std::to_string(number)})
+      .Line({"Check ", capture_file_name, " for blatant errors."})
+      .text();
 }
 
 ConversionResult ConvertCapture(const ConversionServices& services,
@@ -89,7 +108,7 @@ ConversionResult ConvertCapture(const ConversionServices& services,
   const std::unique_ptr<DirectoryLock> lock = services.files.LockWorkingDirectory();
   if (!lock) {
     view.Beep();
-    view.ShowMessageBox(kBusyTitle, kBusyText);
+    view.ShowMessageBox(kBusyTitle, BusyText());
     view.SetPointerBusy(false);
     return ConversionResult{.outcome = ConversionResult::Outcome::kBusy};
   }
@@ -98,41 +117,27 @@ ConversionResult ConvertCapture(const ConversionServices& services,
   view.SetStatusVisible(true);
 
   ConversionResult result;
+  std::optional<Failure> failure;
   try {
     view.ClearText();
     ConversionContext context(services, capture_file_name, configuration);
     try {
-      WriteReportHeader(context);
-      ReadCapture(context);
-      DropRepeatedWinds(context);
-      context.current_line = std::string(kCrLf);
-      context.StoreLine();
-
-      view.SetStatusCaption("Decoding...");
-      view.ClearText();
-      const std::string rule(32, '-');
-      view.AppendText(rule + "\r\nDecoding Report - Please wait... \r\n" + rule + "\r\n");
-      DecodeStations(context);
-
-      UpdateStationFiles(context);
-
-      view.ClearText();
-      view.AppendText(Summary(context));
-      view.ShowTextTop();  // the summary is read from its first line
-      view.SetFileListPattern("*.DAT;" + capture_file_name);
-      view.RefreshFileList();
+      Convert(context);
     } catch (const LineLimitReached&) {
       result.outcome = ConversionResult::Outcome::kLineLimit;
     }
-    result.decoder_failures = context.decoder_failures();
-  } catch (const std::exception& caught) {
-    // The context and every file handle are gone by now.
-    result.outcome = ConversionResult::Outcome::kFailed;
-    result.failure_number = FailureNumberOf(caught);
+    result.decoder_failures = context.report.decoder_failures();
+  } catch (...) {
+    // Whatever was thrown: the context and every file handle are gone by
+    // now, and the conversion ends as every failure ends it.
+    failure = CaughtFailure();
+    failure->Locate({"convert", capture_file_name});
   }
-  if (result.outcome == ConversionResult::Outcome::kFailed) {
-    view.ShowMessageBox(kRecoverableErrorTitle,
-                        PreDecodingFailureText(result.failure_number, capture_file_name));
+  if (failure) {
+    result.outcome = ConversionResult::Outcome::kFailed;
+    result.failure_number = failure->number();
+    view.ShowFailureBox(kRecoverableErrorTitle, PreDecodingFailureText(failure->number(), capture_file_name),
+                        *failure);
   }
 
   view.SetStatusVisible(false);

@@ -13,7 +13,7 @@ inline constexpr std::string_view kPreDecodingErrorCode = "DOPAR";
 // Shown, after a beep, when another conversion holds the working directory
 // for longer than a second.
 inline constexpr std::string_view kBusyTitle = "XAVCIS - BUSY";
-inline constexpr std::string_view kBusyText = "Another conversion is running in this directory.\r\n";
+std::string BusyText();
 
 struct ConversionResult {
   enum class Outcome {
@@ -26,6 +26,11 @@ struct ConversionResult {
   int failure_number = 0;    // the DOPAR number when failed
   int decoder_failures = 0;  // decoder failure boxes shown
 };
+
+// Step 6 of a conversion: reads the capture line by line through the
+// pre-decoder into the line table. A failure says at which capture line
+// it happened; the line limit ends the reading as it ends the conversion.
+void ReadCapture(ConversionContext& context, LineReader& capture);
 
 ConversionResult ConvertCapture(const ConversionServices& services,
                                 const std::string& capture_file_name,

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "failure/failure.h"
+
 namespace xav {
 
 class ConversionView {
@@ -34,6 +36,13 @@ class ConversionView {
   // A modal box with an OK button; returns when it has been dismissed.
   // Text lines end with CR LF.
   virtual void ShowMessageBox(std::string_view title, std::string_view text) = 0;
+  // The box of a failure. The box is the same as ShowMessageBox's; a view
+  // that has room for more may show the failure's detail (what was being
+  // done on which file, and why) beside it.
+  virtual void ShowFailureBox(std::string_view title, std::string_view text, const Failure& failure) {
+    static_cast<void>(failure);
+    ShowMessageBox(title, text);
+  }
 };
 
 }  // namespace xav

@@ -3,10 +3,19 @@
 #include <array>
 #include <string_view>
 
+#include "decoders/report_kinds.h"
+#include "decoders/stored_line.h"
+#include "text/dos_text.h"
 #include "text/text_rules.h"
 
 namespace xav {
 namespace {
+
+constexpr const ReportKind& kForecast = ReportKindOf("FT");
+constexpr const ReportKind& kObservation = ReportKindOf("SA");
+constexpr const ReportKind& kWinds = ReportKindOf("FD");
+// A special observation, which is stored as an observation.
+constexpr std::string_view kSpecialObservationType = "RS";
 
 constexpr std::array<std::string_view, 9> kChatter{
     "ID:", "choice", "CompuServe", "One moment", "Host", "Off", "Connect", "NO CARRIER", "\x04"};
@@ -14,75 +23,86 @@ constexpr std::array<std::string_view, 9> kChatter{
 constexpr std::array<std::string_view, 8> kLevelTemperature{"",    "+02", "-16", "-24",
                                                             "-32", "-40", "-48", "-56"};
 
-void StoreHeading(ConversionContext& context, std::string_view heading) {
-  context.current_line = std::string(heading) + std::string(kCrLf);
-  context.StoreLine();
+// A winds row as it is stored: identifier + " FD " + groups.
+std::string WindsRow(std::string_view identifier, std::string_view groups) {
+  std::string row(identifier);
+  row.append(" ").append(kWinds.type).append(" ").append(groups);
+  return row;
 }
 
 // Report type at characters 5 and 6, unless character 4 is "(".
 bool IsReportOfType(std::string_view line, std::string_view type) {
-  return Mid(line, 5, 2) == type && !CharIs(line, 4, '(');
-}
-
-void EnterObservation(ConversionContext& context, std::string_view line) {
-  context.AddStation(Left(line, 3));
-  if (!context.surface_heading_done) {
-    StoreHeading(context, "SURFACE WEATHER OBSERVATIONS");
-    context.surface_heading_done = true;
-  }
-  context.winds_mode = false;
-}
-
-void Drop(ConversionContext& context, std::string& line) {
-  line.clear();
-  context.winds_mode = false;
+  return StoredLine(line).type() == type && !CharIs(line, 4, '(');
 }
 
 }  // namespace
 
-void PreDecodeLine(ConversionContext& context, std::string& line) {
+PreDecoder::PreDecoder(LineTable& lines, StationList& stations, Clock& clock, RandomSource& random)
+    : lines_(lines), stations_(stations), clock_(clock), random_(random) {}
+
+void PreDecoder::StoreHeading(std::string_view heading) { lines_.Store(DosLine(heading)); }
+
+void PreDecoder::EnterObservation(std::string_view line) {
+  stations_.Add(StoredLine(line).station());
+  if (!surface_heading_done_) {
+    StoreHeading(kObservation.heading);
+    surface_heading_done_ = true;
+  }
+  winds_mode_ = false;
+}
+
+void PreDecoder::Drop(std::string& line) {
+  line.clear();
+  winds_mode_ = false;
+}
+
+// The rules in their order: the first four end the look at a line when
+// they apply, the others are all tried in turn.
+void PreDecoder::PreDecodeLine(std::string& line) {
   // The service's answer for a station without a winds row.
   if (Contains(line, "% Identifier")) {
-    const std::string winds = MakeSubstituteWinds(context.clock(), context.random());
-    StoreHeading(context, "WINDS ALOFT");
-    line = std::string(Mid(line, 14, 3)) + " FD " + winds;
-    context.winds_mode = true;
+    const std::string winds = MakeSubstituteWinds(clock_, random_);
+    StoreHeading(kWinds.heading);
+    line = WindsRow(Mid(line, 14, 3), winds);
+    winds_mode_ = true;
     return;
   }
   for (const std::string_view word : kChatter) {
-    if (Contains(line, word)) return Drop(context, line);
+    if (Contains(line, word)) return Drop(line);
   }
-  if (CharIs(line, 2, ' ')) return Drop(context, line);  // menus, indented continuations
-  if (Contains(line, "AVIATION WEATHER")) return Drop(context, line);
+  if (CharIs(line, 2, ' ')) return Drop(line);  // menus, indented continuations
+  if (Contains(line, "AVIATION WEATHER")) return Drop(line);
 
-  if (IsReportOfType(line, "FT")) {
-    if (!context.forecast_heading_done) {
-      StoreHeading(context, "TERMINAL FORECASTS");
-      context.forecast_heading_done = true;
+  if (IsReportOfType(line, kForecast.type)) {
+    if (!forecast_heading_done_) {
+      StoreHeading(kForecast.heading);
+      forecast_heading_done_ = true;
     }
-    context.winds_mode = false;
+    winds_mode_ = false;
   }
-  if (IsReportOfType(line, "SA")) EnterObservation(context, line);
-  if (IsReportOfType(line, "RS")) {
-    line.replace(4, 2, "SA");  // a special observation counts as an observation
-    EnterObservation(context, line);
+  if (IsReportOfType(line, kObservation.type)) EnterObservation(line);
+  if (IsReportOfType(line, kSpecialObservationType)) {
+    line.replace(4, 2, kObservation.type);  // from here on an ordinary observation line
+    EnterObservation(line);
   }
   if (Left(line, 8) == "FT  3000") {
-    StoreHeading(context, "WINDS ALOFT");
-    context.winds_mode = true;
+    StoreHeading(kWinds.heading);
+    winds_mode_ = true;
     line.clear();  // the table header itself is not kept
   }
-  if (!line.empty() && context.winds_mode) {
-    line = std::string(Left(line, 3)) + " FD " + std::string(Mid(line, 5));
+  if (!line.empty() && winds_mode_) {
+    // Character 4 is dropped: BOS 3127 3238+04 becomes BOS FD 3127 3238+04.
+    line = WindsRow(StoredLine(line).station(), Mid(line, 5));
   }
 }
 
-void DropRepeatedWinds(ConversionContext& context) {
+void DropRepeatedWinds(LineTable& lines) {
   std::string last_identifier;
-  for (std::string& entry : context.line_table) {
-    if (Mid(entry, 5, 2) != "FD") continue;
-    std::string identifier(Left(entry, 3));
-    if (identifier == last_identifier) entry.clear();
+  for (std::size_t j = 0; j < lines.entries().size(); ++j) {
+    const StoredLine entry(lines.entries()[j].text);
+    if (entry.type() != kWinds.type) continue;
+    std::string identifier(entry.station());
+    if (identifier == last_identifier) lines.Blank(j);
     last_identifier = std::move(identifier);
   }
 }

@@ -4,17 +4,42 @@
 // identifier + " FD " + row.
 #include <string>
 
-#include "convert/context.h"
+#include "convert/line_table.h"
+#include "convert/station_list.h"
+#include "platform/clock.h"
+#include "platform/random_source.h"
 
 namespace xav {
 
-// Looks at one capture line (without its line end) and empties, rewrites
-// or keeps it, in place.
-void PreDecodeLine(ConversionContext& context, std::string& line);
+class PreDecoder {
+ public:
+  // Headings go into lines, observations' stations into stations; the
+  // substitute winds rows are drawn from random, seeded from clock.
+  PreDecoder(LineTable& lines, StationList& stations, Clock& clock, RandomSource& random);
+
+  // Looks at one capture line (without its line end) and empties, rewrites
+  // or keeps it, in place.
+  void PreDecodeLine(std::string& line);
+
+ private:
+  void StoreHeading(std::string_view heading);
+  void EnterObservation(std::string_view line);
+  void Drop(std::string& line);
+
+  LineTable& lines_;
+  StationList& stations_;
+  Clock& clock_;
+  RandomSource& random_;
+  // True while the lines being read are rows of a winds-aloft table.
+  bool winds_mode_ = false;
+  // The two headings stored at most once per conversion.
+  bool surface_heading_done_ = false;
+  bool forecast_heading_done_ = false;
+};
 
 // Blanks every winds entry whose station is that of the winds entry before
 // it, so that of a run of one station's winds rows only the first remains.
-void DropRepeatedWinds(ConversionContext& context);
+void DropRepeatedWinds(LineTable& lines);
 
 // A winds-aloft row of eight groups with random winds and fixed
 // temperatures, for a station the service could not give one for. The

@@ -2,43 +2,59 @@
 
 #include <cstdio>
 
-#include "convert/context.h"
+#include "convert/echo.h"
+#include "decoders/decoding_failure.h"
+#include "decoders/report_kinds.h"
+#include "text/dos_text.h"
 #include "text/text_rules.h"
 
 namespace xav {
 
-void WriteReportHeader(ConversionContext& context) {
-  FileSystem& files = context.files();
+ReportWriter::ReportWriter(FileSystem& files, Clock& clock, ConversionView& view,
+                           const std::string& capture_file_name, const Configuration& configuration)
+    : files_(files),
+      clock_(clock),
+      view_(view),
+      capture_file_name_(capture_file_name),
+      configuration_(configuration) {}
+
+void ReportWriter::WriteReportHeader() {
   // The old report is deleted, so that a read-only one is replaced too;
   // a link the user made is kept and written through, as a station
   // file's link is.
-  if (files.FileExists(kReportFileName) && !files.IsLink(kReportFileName)) files.Delete(kReportFileName);
-  auto report = files.OpenForWriting(kReportFileName);
-  const std::string rule(76, '-');
+  if (files_.FileExists(kReportFileName) && !files_.IsLink(kReportFileName)) files_.Delete(kReportFileName);
+  auto report = files_.OpenForWriting(kReportFileName);
   // The UTC time is taken first, the local time of day after it.
-  const std::string utc = context.FormatUtcTime();
-  const LocalTime local = context.clock().Now();
-  const std::string local_time = TimeOfDayText(local);
-  const std::string date = DateText(local);
-  std::string header;
-  header += rule + "\r\n";
-  // The name may hold any byte but "/" and NUL; a CR or LF of it would
-  // add lines to the report that the station-file pass reads as sections.
-  header += "XAV - Temporary decoded report for: " + ControlsAsQuestionMarks(context.CaptureFileName()) +
-            "\r\n";
-  header += "REQUESTED LOCAL TIME: " + local_time + "    " + utc + " UTC\r\n";
-  header += "REPORT DATE: " + date + "\r\n";
-  header += rule + "\r\n";
-  header += "SURFACE WEATHER OBSERVATIONS\r\n";
-  header += "TERMINAL FORECASTS\r\n";
-  header += "\r\n";
-  report->Write(header);
+  const std::string utc = FormatUtcTime();
+  const LocalTime local = clock_.Now();
+  DosText header;
+  header.RuleLine(76)
+      // The name may hold any byte but "/" and NUL; a CR or LF of it would
+      // add lines to the report that the station-file pass reads as sections.
+      .Line({"XAV - Temporary decoded report for: ", ControlsAsQuestionMarks(capture_file_name_)})
+      .Line({"REQUESTED LOCAL TIME: ", TimeOfDayText(local), "    ", utc, " UTC"})
+      .Line({"REPORT DATE: ", DateText(local)})
+      .RuleLine(76)
+      .Line(ReportKindOf("SA").heading)
+      .Line(ReportKindOf("FT").heading)
+      .Line();
+  report->Write(header.text());
   report->Close();
 }
 
-void AppendReportLine(ConversionContext& context, std::string_view text) {
-  AppendLineToFile(context.files(), kReportFileName, text);
-  if (!text.empty()) context.AppendEcho(text);
+void ReportWriter::AppendReportLine(std::string_view text) {
+  AppendLineToFile(files_, kReportFileName, text);
+  if (!text.empty()) AppendEcho(view_, text);
+}
+
+std::string ReportWriter::FormatUtcTime() { return xav::FormatUtcTime(clock_, configuration_); }
+
+void ReportWriter::ReportDecodingFailure(const ReportKind& kind, const Failure& failure) {
+  Failure located = failure;
+  located.Locate({"decode", capture_file_name_, decoded_line_});
+  ++decoder_failures_;
+  view_.ShowFailureBox(kRecoverableErrorTitle, DecodingFailureText(kind, located.number(), capture_file_name_),
+                       located);
 }
 
 std::string FormatUtcTime(Clock& clock, const Configuration& configuration) {

@@ -1,18 +1,25 @@
 #include "convert/station_files.h"
 
-#include <array>
 #include <cstdint>
 #include <vector>
 
+#include "convert/echo.h"
 #include "convert/report_file.h"
-#include "text/failure.h"
+#include "decoders/report_kinds.h"
+#include "decoders/stored_line.h"
+#include "failure/failure.h"
+#include "text/dos_text.h"
 #include "text/text_rules.h"
 
 namespace xav {
 namespace {
 
-constexpr std::array<std::string_view, 3> kSectionHeadings{
-    "TERMINAL FORECASTS", "SURFACE WEATHER OBSERVATIONS", "WINDS ALOFT"};
+// A report line is tested for the headings of the report kinds in the
+// order of their table, which opens with these three.
+static_assert(kReportKinds[0].heading == "TERMINAL FORECASTS" &&
+                  kReportKinds[1].heading == "SURFACE WEATHER OBSERVATIONS" &&
+                  kReportKinds[2].heading == "WINDS ALOFT",
+              "the pass tests TERMINAL FORECASTS, SURFACE WEATHER OBSERVATIONS, WINDS ALOFT, in this order");
 constexpr long kFirstSearchedEntry = 7;  // entries 1..6 are the report's own header
 constexpr int kSectionLimit = 4;
 
@@ -20,17 +27,19 @@ constexpr int kSectionLimit = 4;
 std::vector<std::string> ReadReportLines(ConversionContext& context) {
   std::vector<std::string> lines;
   std::size_t text = 0;
-  auto report = context.files().OpenForReading(kReportFileName);
+  auto report = context.services.files.OpenForReading(kReportFileName);
   while (auto line = report->ReadLine()) {
     if (line->empty()) continue;
     if (static_cast<long>(lines.size()) >= kReportLinesCapacity) {
-      throw Failure(failure_number::kSubscriptOutOfRange, "more than 4000 report lines");
+      throw Failure(failure_number::kSubscriptOutOfRange, "more than 4000 report lines",
+                    {"read", std::string(kReportFileName)});
     }
     if (line->size() > kStringSpace - text) {
-      throw Failure(failure_number::kOutOfStringSpace, "report lines beyond 64 MiB");
+      throw Failure(failure_number::kOutOfStringSpace, "report lines beyond 64 MiB",
+                    {"read", std::string(kReportFileName)});
     }
     text += line->size();
-    context.view().AppendText(std::string(Left(*line, 75)) + std::string(kCrLf));
+    context.services.view.AppendText(DosLine(Left(*line, 75)));
     lines.push_back(std::move(*line));
   }
   report->Close();
@@ -42,7 +51,8 @@ std::vector<std::string> ReadReportLines(ConversionContext& context) {
 void CheckPlainFileName(std::string_view identifier) {
   for (const char c : identifier) {
     if (c == '/' || c == '\\' || IsControlCharacter(c)) {
-      throw Failure(failure_number::kBadFileName, "station identifier");
+      throw Failure(failure_number::kBadFileName, "the station identifier makes no plain file name",
+                    {"create", StationFileName(identifier)});
     }
   }
 }
@@ -50,24 +60,23 @@ void CheckPlainFileName(std::string_view identifier) {
 void WriteStationHeader(ConversionContext& context, const std::string& identifier) {
   const std::string name = StationFileName(identifier);
   CheckPlainFileName(identifier);
-  const std::string utc = context.FormatUtcTime();
-  const std::string date = DateText(context.clock().Now());
-  const std::string rule(76, '-');
-  std::string header;
-  header += rule + "\r\n";
-  header += "XAV/" + name + " - Terminal Report from CompuServe AVWX\r\n";
-  header += "Only for use with Microsoft's Flight Simulator\r\n";
-  header += "REQUESTED TIME: " + utc + " UTC\r\n";
-  header += "REPORT DATE: " + date + "\r\n";
-  header += "AIRPORT: " + identifier + "\r\n";
-  header += rule + "\r\n";
-  header += "\r\n";
-  header += "TERMINAL FORECASTS\r\n";
-  header += identifier + " " + utc + " UTC\r\n";
-  header += "\r\n";
-  header += "SURFACE WEATHER OBSERVATIONS\r\n";
-  auto file = context.files().OpenForWriting(name);
-  file->Write(header);
+  const std::string utc = context.report.FormatUtcTime();
+  const std::string date = DateText(context.services.clock.Now());
+  DosText header;
+  header.RuleLine(76)
+      .Line({"XAV/", name, " - Terminal Report from CompuServe AVWX"})
+      .Line("Only for use with Microsoft's Flight Simulator")
+      .Line({"REQUESTED TIME: ", utc, " UTC"})
+      .Line({"REPORT DATE: ", date})
+      .Line({"AIRPORT: ", identifier})
+      .RuleLine(76)
+      .Line()
+      .Line(ReportKindOf("FT").heading)
+      .Line({identifier, " ", utc, " UTC"})
+      .Line()
+      .Line(ReportKindOf("SA").heading);
+  auto file = context.services.files.OpenForWriting(name);
+  file->Write(header.text());
   file->Close();
 }
 
@@ -76,12 +85,13 @@ void WriteStationHeader(ConversionContext& context, const std::string& identifie
 // searching each line for the three headings each time was most of the
 // pass's own work.
 using HeadingMarks = std::vector<std::uint8_t>;
+static_assert(kReportKinds.size() <= 8, "one bit of a mark per heading");
 
 HeadingMarks MarkHeadings(const std::vector<std::string>& report) {
   HeadingMarks marks(report.size(), 0);
   for (std::size_t k = 0; k < report.size(); ++k) {
-    for (std::size_t h = 0; h < kSectionHeadings.size(); ++h) {
-      if (Contains(report[k], kSectionHeadings[h])) marks[k] |= static_cast<std::uint8_t>(1u << h);
+    for (std::size_t h = 0; h < kReportKinds.size(); ++h) {
+      if (Contains(report[k], kReportKinds[h].heading)) marks[k] |= static_cast<std::uint8_t>(1u << h);
     }
   }
   return marks;
@@ -101,9 +111,11 @@ void CopySections(ConversionContext& context, const std::vector<std::string>& re
   int section_count = 0;
   for (long k = kFirstSearchedEntry; k <= static_cast<long>(report.size()); ++k) {
     const std::uint8_t held = marks[static_cast<std::size_t>(k - 1)];
-    for (std::size_t h = 0; h < kSectionHeadings.size(); ++h) {
+    for (std::size_t h = 0; h < kReportKinds.size(); ++h) {
       if ((held & (1u << h)) == 0) continue;
-      if (Left(entry(k + 1), 3) == identifier) {
+      // The line after a heading is its section's identifier line, which
+      // begins with the station as the decoded line did.
+      if (StoredLine(entry(k + 1)).station() == identifier) {
         in_station_section = true;
         ++section_count;
       } else {
@@ -111,9 +123,9 @@ void CopySections(ConversionContext& context, const std::vector<std::string>& re
       }
     }
     if (!in_station_section) continue;
-    AppendLineToFile(context.files(), name, entry(k));
+    AppendLineToFile(context.services.files, name, entry(k));
     if (section_count >= kSectionLimit) return;
-    context.AppendEcho(std::string(entry(k)) + std::string(kCrLf));
+    AppendEcho(context.services.view, DosLine(entry(k)));
   }
 }
 
@@ -124,22 +136,21 @@ std::string StationFileName(std::string_view identifier) {
 }
 
 void UpdateStationFiles(ConversionContext& context) {
-  ConversionView& view = context.view();
+  ConversionView& view = context.services.view;
   view.SetStatusCaption("Scanning Array...");
   view.ClearText();
-  const std::string rule(46, '-');
-  view.AppendText(rule + "\r\nLAST PASS - Updating MET files. Please wait... \r\n" + rule +
-                  "\r\n\r\n");
+  view.AppendText(
+      DosText().RuleLine(46).Line("LAST PASS - Updating MET files. Please wait... ").RuleLine(46).Line().text());
 
   const std::vector<std::string> report = ReadReportLines(context);
 
   view.SetStatusCaption("Updating MET Files...");
   // Every station file gets its header before any section is copied.
-  for (const std::string& identifier : context.station_list) WriteStationHeader(context, identifier);
+  for (const std::string& identifier : context.stations.identifiers()) WriteStationHeader(context, identifier);
 
   view.ClearText();
   const HeadingMarks marks = MarkHeadings(report);
-  for (const std::string& identifier : context.station_list) {
+  for (const std::string& identifier : context.stations.identifiers()) {
     CopySections(context, report, marks, identifier);
   }
 }

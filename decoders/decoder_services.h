@@ -3,6 +3,9 @@
 #include <string>
 #include <string_view>
 
+#include "decoders/report_kind.h"
+#include "failure/failure.h"
+
 namespace xav {
 
 class DecoderServices {
@@ -13,10 +16,10 @@ class DecoderServices {
   virtual void AppendReportLine(std::string_view text) = 0;
   // The time of day in UTC as hhmm.
   virtual std::string FormatUtcTime() = 0;
-  // The capture file's name, as the failure boxes name it.
-  virtual const std::string& CaptureFileName() const = 0;
-  // A modal box with an OK button; returns when it is dismissed.
-  virtual void ShowMessageBox(std::string_view title, std::string_view text) = 0;
+  // A decoding of this kind ended with the failure; what it wrote before
+  // stays. The conversion shows the kind's failure box and goes on with
+  // the next line.
+  virtual void ReportDecodingFailure(const ReportKind& kind, const Failure& failure) = 0;
 };
 
 }  // namespace xav

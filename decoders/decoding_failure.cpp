@@ -1,38 +1,18 @@
 #include "decoders/decoding_failure.h"
 
-#include <exception>
-
-#include "text/failure.h"
+#include "text/dos_text.h"
 
 namespace xav {
 
-std::string DecodingFailureText(std::string_view code, int number, std::string_view subject,
-                                std::string_view capture_file_name) {
-  std::string text = "A DECODING error occurred.\r\n";
-  text += "Reference error number = ";
-  text += code;
-  text += " " + std::to_string(number) + "\r\n";
-  text += "Check ";
-  text += subject;
-  text += " in ";
-  text += capture_file_name;
-  text += ".\r\n\r\nThe error is most probably due\r\nto a typo or faulty report.\r\n";
-  return text;
-}
-
-void RunDecoding(DecoderServices& services, std::string_view code, std::string_view subject,
-                 const std::function<void()>& decode) {
-  int number = 0;
-  try {
-    decode();
-    return;
-  } catch (const std::exception& caught) {
-    number = FailureNumberOf(caught);
-  }
-  // The box is shown outside the handler: a failure while showing it is
-  // the caller's, not this decoding's.
-  services.ShowMessageBox(kRecoverableErrorTitle,
-                          DecodingFailureText(code, number, subject, services.CaptureFileName()));
+std::string DecodingFailureText(const ReportKind& kind, int number, std::string_view capture_file_name) {
+  return DosText()
+      .Line("A DECODING error occurred.")
+      .Line({"Reference error number = ", kind.failure_code, " ", std::to_string(number)})
+      .Line({"Check ", kind.failure_subject, " in ", capture_file_name, "."})
+      .Line()
+      .Line("The error is most probably due")
+      .Line("to a typo or faulty report.")
+      .text();
 }
 
 }  // namespace xav

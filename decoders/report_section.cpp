@@ -1,6 +1,7 @@
 #include "decoders/report_section.h"
 
-#include "text/text_rules.h"
+#include "decoders/stored_line.h"
+#include "text/dos_text.h"
 
 namespace xav {
 
@@ -13,11 +14,10 @@ std::string Join(std::initializer_list<std::string_view> parts) {
   return text;
 }
 
-void AppendSectionHeading(DecoderServices& services, std::string_view heading,
-                          std::string_view line) {
+void AppendSectionHeading(DecoderServices& services, const ReportKind& kind, std::string_view line) {
   services.AppendReportLine(kCrLf);
-  services.AppendReportLine(Join({heading, kCrLf}));
-  services.AppendReportLine(Join({Left(line, 3), kCrLf}));
+  services.AppendReportLine(DosLine(kind.heading));
+  services.AppendReportLine(DosLine(StoredLine(line).station()));
 }
 
 }  // namespace xav

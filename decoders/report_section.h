@@ -13,9 +13,8 @@ namespace xav {
 std::string Join(std::initializer_list<std::string_view> parts);
 
 // The three texts that open a section, each ended by CR LF: an empty text,
-// the heading and the station identifier (the first three characters of
-// the line). The station-file pass finds a station's sections by them.
-void AppendSectionHeading(DecoderServices& services, std::string_view heading,
-                          std::string_view line);
+// the kind's heading and the line's station identifier. The station-file
+// pass finds a station's sections by them.
+void AppendSectionHeading(DecoderServices& services, const ReportKind& kind, std::string_view line);
 
 }  // namespace xav

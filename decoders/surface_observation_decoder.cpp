@@ -10,9 +10,9 @@
 #include <array>
 #include <cmath>
 
-#include "decoders/decoding_failure.h"
 #include "decoders/pieces.h"
 #include "decoders/report_section.h"
+#include "text/dos_text.h"
 #include "text/text_rules.h"
 
 namespace xav {
@@ -165,8 +165,10 @@ std::string FieldItem(std::string_view field, long k) {
   }
 }
 
-void Decode(DecoderServices& services, std::string_view line) {
-  AppendSectionHeading(services, "SURFACE WEATHER OBSERVATIONS", line);
+}  // namespace
+
+void DecodeSA(DecoderServices& services, const ReportKind& kind, std::string_view line) {
+  AppendSectionHeading(services, kind, line);
   const long p = PressureSlash(line);
   if (p == 0) return;
 
@@ -188,12 +190,6 @@ void Decode(DecoderServices& services, std::string_view line) {
   for (long k = 1; k <= fields.Count(); ++k) {
     services.AppendReportLine(FieldItem(fields.At(k), k));
   }
-}
-
-}  // namespace
-
-void DecodeSA(DecoderServices& services, const std::string& line) {
-  RunDecoding(services, "DOSA", "SURFACE OBSERVATIONS", [&] { Decode(services, line); });
 }
 
 }  // namespace xav

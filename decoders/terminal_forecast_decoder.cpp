@@ -4,9 +4,9 @@
 // they stand, so later periods on the same line are listed too.
 #include "decoders/terminal_forecast_decoder.h"
 
-#include "decoders/decoding_failure.h"
 #include "decoders/pieces.h"
 #include "decoders/report_section.h"
+#include "text/dos_text.h"
 #include "text/text_rules.h"
 
 namespace xav {
@@ -49,8 +49,10 @@ std::string WordText(const PieceTable& words, long i) {
   return {};
 }
 
-void Decode(DecoderServices& services, std::string_view line) {
-  AppendSectionHeading(services, "TERMINAL FORECASTS", line);
+}  // namespace
+
+void DecodeTerminalForecast(DecoderServices& services, const ReportKind& kind, std::string_view line) {
+  AppendSectionHeading(services, kind, line);
   // The CR LF is no space, so only leading spaces go; the text after the
   // last space (normally the last group and the CR LF) is not a word.
   const auto words = SplitEndedBy(TrimSpaces(line), ' ', kWordCapacity);
@@ -58,12 +60,6 @@ void Decode(DecoderServices& services, std::string_view line) {
     const auto text = WordText(words, i);
     if (!text.empty()) services.AppendReportLine(text + std::string(kCrLf));
   }
-}
-
-}  // namespace
-
-void DecodeTerminalForecast(DecoderServices& services, const std::string& line) {
-  RunDecoding(services, "DOFT", "TERMINAL REPORTS", [&] { Decode(services, line); });
 }
 
 }  // namespace xav

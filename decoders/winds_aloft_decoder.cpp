@@ -8,9 +8,10 @@
 #include <array>
 #include <vector>
 
-#include "decoders/decoding_failure.h"
 #include "decoders/pieces.h"
 #include "decoders/report_section.h"
+#include "decoders/stored_line.h"
+#include "text/dos_text.h"
 #include "text/text_rules.h"
 
 namespace xav {
@@ -64,10 +65,12 @@ std::array<std::string, kLevelCount> LevelGroups(const std::vector<std::string>&
   return levels;
 }
 
-void Decode(DecoderServices& services, std::string_view line) {
+}  // namespace
+
+void DecodeWindsAloft(DecoderServices& services, const ReportKind& kind, std::string_view line) {
   const auto report_time = services.FormatUtcTime() + "Z";
-  const auto station = Left(line, 3);
-  AppendSectionHeading(services, "WINDS ALOFT", line);
+  const auto station = StoredLine(line).station();
+  AppendSectionHeading(services, kind, line);
   services.AppendReportLine(Join({"DATA BASED ON ", report_time, kCrLf}));
   services.AppendReportLine(Join({"VALID ", report_time, " TEMPS NEG ABV 24000", kCrLf}));
   services.AppendReportLine(Join({"FEET ", station, kCrLf}));
@@ -78,12 +81,6 @@ void Decode(DecoderServices& services, std::string_view line) {
   for (std::size_t level = 0; level < kLevelCount; ++level) {
     services.AppendReportLine(Join({kLevelHeights[level], levels[level]}));
   }
-}
-
-}  // namespace
-
-void DecodeWindsAloft(DecoderServices& services, const std::string& line) {
-  RunDecoding(services, "DOFD", "WINDS ALOFT", [&] { Decode(services, line); });
 }
 
 }  // namespace xav

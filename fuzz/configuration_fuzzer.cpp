@@ -7,9 +7,9 @@
 #include <string>
 
 #include "convert/configuration.h"
+#include "failure/failure.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/posix_file_system.h"
-#include "text/failure.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace xav;

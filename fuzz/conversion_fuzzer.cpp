@@ -16,12 +16,13 @@
 
 #include "app/editor_controller.h"
 #include "decoders/decoding_failure.h"
+#include "decoders/report_kinds.h"
+#include "failure/failure.h"
 #include "fuzz/conversion_stand_ins.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/dos_names.h"
 #include "platform/posix_file_system.h"
 #include "platform/random_source.h"
-#include "text/failure.h"
 
 namespace xav::fuzz {
 namespace {
@@ -83,9 +84,9 @@ void CheckBoxes(const KeepingView& view, const ConversionResult& result) {
     const auto& box = view.boxes[i];
     Require(box.title == kRecoverableErrorTitle, "a box of another kind: " + box.title);
     if (box.text.starts_with("A DECODING error occurred.\r\n")) {
-      const bool own_failure = BoxNumber(box.text, "DOSA") == failure_number::kIllegalFunctionCall ||
-                               BoxNumber(box.text, "DOFT") == failure_number::kIllegalFunctionCall ||
-                               BoxNumber(box.text, "DOFD") == failure_number::kIllegalFunctionCall;
+      const bool own_failure = std::any_of(kReportKinds.begin(), kReportKinds.end(), [&](const ReportKind& kind) {
+        return BoxNumber(box.text, kind.failure_code) == failure_number::kIllegalFunctionCall;
+      });
       Require(own_failure, "a decoder box with another number: " + box.text);
       continue;
     }

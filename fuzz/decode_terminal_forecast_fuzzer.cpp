@@ -1,7 +1,7 @@
 // DecodeTerminalForecast on an arbitrary line.
-#include "decoders/terminal_forecast_decoder.h"
+#include "decoders/report_kinds.h"
 #include "fuzz/decoder_fuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  return xav::fuzz::FuzzDecoder(xav::DecodeTerminalForecast, "DOFT", data, size);
+  return xav::fuzz::FuzzDecoder(xav::ReportKindOf("FT"), data, size);
 }

@@ -1,31 +1,29 @@
 #pragma once
 // One report decoder on an arbitrary line followed by CR LF. The decoder
-// must return (never throw), show at most one box of its own code, and
-// fail on its own only with "Illegal function call" (5). Run a second time
-// with the report file failing after n of its lines, it must keep exactly
-// those n lines and report the file's own failure number.
+// must return (never throw), report at most one failure, and fail on its
+// own only with "Illegal function call" (5). Run a second time with the
+// report file failing after n of its lines, it must keep exactly those n
+// lines and report the file's own failure number.
 #include <cstddef>
 #include <cstdint>
 #include <string>
-
 #include <vector>
 
 #include "decoders/decoder_services.h"
-#include "decoders/decoding_failure.h"
+#include "decoders/report_kinds.h"
+#include "failure/failure.h"
 #include "fuzz/fuzz_support.h"
-#include "text/failure.h"
 
 namespace xav::fuzz {
 
-using Decoder = void (*)(DecoderServices&, const std::string&);
-
-struct KeptBox {
-  std::string title;
-  std::string text;
+// A failure as a decoder reports it: its kind's box code and its number.
+struct KeptFailure {
+  std::string code;
+  int number = 0;
 };
 
-// Keeps every report text and box a decoder hands over; the report file
-// can be made to fail after a number of lines.
+// Keeps every report text and failure a decoder hands over; the report
+// file can be made to fail after a number of lines.
 class KeepingDecoderServices final : public DecoderServices {
  public:
   void AppendReportLine(std::string_view text) override {
@@ -35,61 +33,56 @@ class KeepingDecoderServices final : public DecoderServices {
     lines.emplace_back(text);
   }
   std::string FormatUtcTime() override { return "1432"; }
-  const std::string& CaptureFileName() const override { return capture_; }
-  void ShowMessageBox(std::string_view title, std::string_view text) override {
-    boxes.push_back({std::string(title), std::string(text)});
+  void ReportDecodingFailure(const ReportKind& kind, const Failure& failure) override {
+    failures.push_back({std::string(kind.failure_code), failure.number()});
   }
 
   std::vector<std::string> lines;
-  std::vector<KeptBox> boxes;
+  std::vector<KeptFailure> failures;
   long fail_after = -1;  // fail the write after this many lines
   int fail_number = failure_number::kDiskFull;
-
- private:
-  std::string capture_ = "CAPTURE.LOG";
 };
 
-inline void CheckBoxes(const KeepingDecoderServices& services, std::string_view code,
-                       int expected_number) {
+inline void CheckFailures(const KeepingDecoderServices& services, const ReportKind& kind,
+                          int expected_number) {
   if (expected_number == 0) {
-    Require(services.boxes.empty(), "a box without a failure");
+    Require(services.failures.empty(), "a failure reported without one");
     return;
   }
-  Require(services.boxes.size() == 1, "more than one box for one line");
-  Require(services.boxes[0].title == kRecoverableErrorTitle, "wrong box title");
-  Require(BoxNumber(services.boxes[0].text, code) == expected_number,
-          "wrong code or number in the box: " + services.boxes[0].text);
+  Require(services.failures.size() == 1, "more than one failure for one line");
+  Require(services.failures[0].code == kind.failure_code && services.failures[0].number == expected_number,
+          "wrong code or number: " + services.failures[0].code + " " +
+              std::to_string(services.failures[0].number));
 }
 
-inline int FuzzDecoder(Decoder decode, std::string_view code, const std::uint8_t* data,
-                       std::size_t size) {
+inline int FuzzDecoder(const ReportKind& kind, const std::uint8_t* data, std::size_t size) {
   const std::string line = std::string(reinterpret_cast<const char*>(data), size) + "\r\n";
 
   KeepingDecoderServices clean;
-  decode(clean, line);
+  DecodeReport(clean, kind, line);
   Require(clean.lines.size() >= 3, "the section heading is missing");
   Require(clean.lines[0] == "\r\n", "a section starts with an empty text");
   Require(clean.lines[2] == std::string(line.substr(0, 3)) + "\r\n",
           "the third text is the identifier");
-  const int own_number = clean.boxes.empty() ? 0 : failure_number::kIllegalFunctionCall;
-  CheckBoxes(clean, code, own_number);
+  const int own_number = clean.failures.empty() ? 0 : failure_number::kIllegalFunctionCall;
+  CheckFailures(clean, kind, own_number);
 
   // A failing report file after n lines, n chosen by the input.
   const long n = static_cast<long>(size % (clean.lines.size() + 1));
   KeepingDecoderServices failing;
   failing.fail_after = n;
   failing.fail_number = failure_number::kDiskFull;
-  decode(failing, line);
+  DecodeReport(failing, kind, line);
   if (n < static_cast<long>(clean.lines.size())) {
     Require(failing.lines.size() == static_cast<std::size_t>(n), "lines written after the failure");
     for (long i = 0; i < n; ++i) {
       Require(failing.lines[static_cast<std::size_t>(i)] == clean.lines[static_cast<std::size_t>(i)],
               "the lines before the failure differ");
     }
-    CheckBoxes(failing, code, failure_number::kDiskFull);
+    CheckFailures(failing, kind, failure_number::kDiskFull);
   } else {
     Require(failing.lines == clean.lines, "the decoder is not deterministic");
-    CheckBoxes(failing, code, own_number);
+    CheckFailures(failing, kind, own_number);
   }
   return 0;
 }

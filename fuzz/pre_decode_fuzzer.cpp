@@ -1,27 +1,31 @@
-// PreDecodeLine over a sequence of lines (the input cut at CR and LF, as
-// the capture reader cuts it), storing what survives as the driver does,
-// then DropRepeatedWinds. The line limit and a full StationList are the
-// only ways out; the context's tables must keep their shape throughout.
+// The driver's reading step over a sequence of lines (the input cut at CR
+// and LF, as the capture reader cuts it): PreDecodeLine and the storing of
+// what survives, then DropRepeatedWinds. The line limit and a full
+// StationList are the only ways out; the context's tables must keep their
+// shape.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "convert/context.h"
-#include "convert/pre_decoder.h"
+#include "convert/conversion_driver.h"
+#include "convert/echo.h"
+#include "decoders/stored_line.h"
+#include "failure/failure.h"
 #include "fuzz/conversion_stand_ins.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/posix_file_system.h"
 #include "platform/random_source.h"
-#include "text/failure.h"
-#include "text/text_rules.h"
+#include "text/dos_text.h"
 
 namespace xav::fuzz {
 namespace {
 
 std::size_t Occurrences(const ConversionContext& context, std::string_view entry) {
   std::size_t n = 0;
-  for (const auto& stored : context.line_table) n += stored == entry;
+  for (const auto& stored : context.lines.entries()) n += stored.text == entry;
   return n;
 }
 
@@ -34,14 +38,14 @@ struct HeadingsInCapture {
 
 void CheckShape(const ConversionContext& context, const KeepingView& view,
                 const HeadingsInCapture& in_capture) {
-  Require(static_cast<long>(context.line_table.size()) <= kLineTableCapacity, "LineTable overrun");
-  Require(static_cast<long>(context.station_list.size()) <= kStationListCapacity,
+  Require(static_cast<long>(context.lines.entries().size()) <= kLineTableCapacity, "LineTable overrun");
+  Require(static_cast<long>(context.stations.identifiers().size()) <= kStationListCapacity,
           "StationList overrun");
-  for (const auto& identifier : context.station_list) {
+  for (const auto& identifier : context.stations.identifiers()) {
     Require(identifier.size() == 3, "a station identifier that is not three characters");
   }
-  for (const auto& entry : context.line_table) {
-    Require(entry.empty() || entry.ends_with(kCrLf), "a stored entry without CR LF");
+  for (const auto& entry : context.lines.entries()) {
+    Require(entry.text.empty() || entry.text.ends_with(kCrLf), "a stored entry without CR LF");
   }
   Require(Occurrences(context, "SURFACE WEATHER OBSERVATIONS\r\n") <= 1 + in_capture.surface,
           "surface heading twice");
@@ -59,42 +63,39 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::StillClock clock;
   SeededRandom random;
   fuzz::KeepingView view;
+  view.text.clear();
   ConversionContext context({files, clock, random, view}, "CAPTURE.LOG", {"2", "1"});
 
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   fuzz::HeadingsInCapture in_capture;
-  bool stopped = false;
+  std::vector<std::string> lines;
   std::size_t start = 0;
-  while (start < input.size() && !stopped) {
+  while (start < input.size()) {
     auto end = input.find_first_of("\r\n", start);
     if (end == std::string_view::npos) end = input.size();
-    std::string line(input.substr(start, end - start));
+    lines.emplace_back(input.substr(start, end - start));
     start = end + 1;
-    in_capture.surface += line == "SURFACE WEATHER OBSERVATIONS";
-    in_capture.forecast += line == "TERMINAL FORECASTS";
-    try {
-      PreDecodeLine(context, line);
-      if (!line.empty()) {
-        context.current_line = line + std::string(kCrLf);
-        context.StoreLine();
-      }
-    } catch (const LineLimitReached&) {
-      stopped = true;
-    } catch (const Failure& failure) {
-      fuzz::Require(failure.number() == failure_number::kSubscriptOutOfRange &&
-                        context.station_list.size() == static_cast<std::size_t>(kStationListCapacity),
-                    std::string("unexpected failure: ") + failure.what());
-      stopped = true;
-    }
-    fuzz::CheckShape(context, view, in_capture);
+    in_capture.surface += lines.back() == "SURFACE WEATHER OBSERVATIONS";
+    in_capture.forecast += lines.back() == "TERMINAL FORECASTS";
   }
+  LinesInMemory capture(std::move(lines));
+  try {
+    ReadCapture(context, capture);
+  } catch (const LineLimitReached&) {
+  } catch (const Failure& failure) {
+    fuzz::Require(failure.number() == failure_number::kSubscriptOutOfRange &&
+                      context.stations.identifiers().size() == static_cast<std::size_t>(kStationListCapacity),
+                  std::string("unexpected failure: ") + failure.what());
+  }
+  fuzz::CheckShape(context, view, in_capture);
 
-  DropRepeatedWinds(context);
+  DropRepeatedWinds(context.lines);
   std::string last;
-  for (const auto& entry : context.line_table) {
-    if (Mid(entry, 5, 2) != "FD") continue;
-    fuzz::Require(Left(entry, 3) != last, "a repeated winds entry survived");
-    last = std::string(Left(entry, 3));
+  for (const auto& entry : context.lines.entries()) {
+    const StoredLine line(entry.text);
+    if (line.type() != "FD") continue;
+    fuzz::Require(line.station() != last, "a repeated winds entry survived");
+    last = std::string(line.station());
   }
   fuzz::CheckShape(context, view, in_capture);
   return 0;

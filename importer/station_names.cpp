@@ -1,6 +1,7 @@
 #include "importer/station_names.h"
 
 #include "importer/tokens.h"
+#include "text/ascii_case.h"
 
 namespace xav::import {
 namespace {
@@ -11,14 +12,6 @@ bool IsIdentifier(std::string_view text, std::size_t length) {
     if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
   }
   return true;
-}
-
-std::string Upper(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return upper;
 }
 
 }  // namespace
@@ -33,8 +26,8 @@ std::optional<std::string> StationNames::AddFromFile(std::istream& lines) {
     if (words.empty() || words[0].starts_with('#')) continue;
     const auto where = "line " + std::to_string(number) + ": ";
     if (words.size() != 2) return where + "expected ICAO OLD, as TJSJ SJU";
-    const std::string icao = Upper(words[0]);
-    const std::string old_id = Upper(words[1]);
+    const std::string icao = AsciiUpper(words[0]);
+    const std::string old_id = AsciiUpper(words[1]);
     if (!IsIdentifier(icao, 4)) return where + "\"" + std::string(words[0]) + "\" is no four-letter identifier";
     if (!IsIdentifier(old_id, 3)) return where + "\"" + std::string(words[1]) + "\" is no three-letter identifier";
     mapped_[icao] = old_id;

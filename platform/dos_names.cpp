@@ -6,10 +6,10 @@
 #include <memory>
 #include <optional>
 
+#include "text/ascii_case.h"
+
 namespace xav {
 namespace {
-
-char FoldAtoZ(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 std::optional<std::string> MatchInDirectory(const std::string& directory, std::string_view wanted) {
   std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(directory.empty() ? "." : directory.c_str()),
@@ -27,13 +27,7 @@ std::optional<std::string> MatchInDirectory(const std::string& directory, std::s
 
 }  // namespace
 
-bool SameDosName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (FoldAtoZ(a[i]) != FoldAtoZ(b[i])) return false;
-  }
-  return true;
-}
+bool SameDosName(std::string_view a, std::string_view b) { return SameIgnoringAsciiCase(a, b); }
 
 std::string ResolveDosName(std::string_view name) {
   std::string resolved;

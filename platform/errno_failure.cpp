@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "text/failure.h"
+#include "failure/failure.h"
 
 namespace xav {
 
@@ -40,12 +40,8 @@ int FailureNumberFromErrno(int error_code) {
 }
 
 void ThrowErrnoFailure(int error_code, std::string_view action, std::string_view name) {
-  std::string detail(action);
-  detail += " ";
-  detail += name;
-  detail += ": ";
-  detail += std::strerror(error_code);
-  throw Failure(FailureNumberFromErrno(error_code), detail);
+  throw Failure(FailureNumberFromErrno(error_code), std::strerror(error_code),
+                {std::string(action), std::string(name)});
 }
 
 }  // namespace xav

@@ -62,6 +62,22 @@ class FileSystem {
   virtual std::unique_ptr<DirectoryLock> LockWorkingDirectory() = 0;
 };
 
+// Lines held in memory, read as a file's lines are: for a capture that a
+// program builds rather than reads from a file.
+class LinesInMemory final : public LineReader {
+ public:
+  explicit LinesInMemory(std::vector<std::string> lines) : lines_(std::move(lines)) {}
+  std::optional<std::string> ReadLine() override {
+    if (next_ >= lines_.size()) return std::nullopt;
+    return lines_[next_++];
+  }
+  void Close() override { next_ = lines_.size(); }
+
+ private:
+  std::vector<std::string> lines_;
+  std::size_t next_ = 0;
+};
+
 // Writes text and CR LF at the end of the named file, opening and closing it
 // around the one line so that the line is on disk when this returns.
 void AppendLineToFile(FileSystem& files, std::string_view name, std::string_view text);

@@ -13,9 +13,9 @@
 #include <thread>
 #include <vector>
 
+#include "failure/failure.h"
 #include "platform/dos_names.h"
 #include "platform/errno_failure.h"
-#include "text/failure.h"
 
 namespace xav {
 namespace {
@@ -79,7 +79,7 @@ class PosixLineReader final : public LineReader {
         line.append(run, kCtrlZ);
         consumed = true;
         if (line.size() > kMaxLineLength) {
-          throw Failure(failure_number::kOutOfStringSpace, "line longer than 16 MiB in " + name_);
+          throw Failure(failure_number::kOutOfStringSpace, "line longer than 16 MiB", {"read", name_});
         }
         continue;
       }
@@ -92,7 +92,7 @@ class PosixLineReader final : public LineReader {
       pos_ += taken;
       consumed = true;
       if (line.size() > kMaxLineLength) {
-        throw Failure(failure_number::kOutOfStringSpace, "line longer than 16 MiB in " + name_);
+        throw Failure(failure_number::kOutOfStringSpace, "line longer than 16 MiB", {"read", name_});
       }
     }
   }

@@ -15,6 +15,7 @@
 #   XAVCIS_BENCH_MICRO=0 skips the Google Benchmark programs
 #   XAVCIS_WINDOW        the window program (default the build's app/xavcis)
 #   XAVCIS_WINDOW_RUNS   measurements of the window per size (default 10)
+#   CMAKE_BUILD_PARALLEL_LEVEL  build jobs (default: what the generator takes)
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -39,13 +40,10 @@ done
 
 # --- build -----------------------------------------------------------------
 
-# Release as shipped. GCC 12 at -O3 reports a false -Wrestrict inside
-# libstdc++'s string concatenation, and warnings are errors, so that one
-# warning is switched off for this build.
+# Release as shipped.
 generator=()
 [ -f "$build/CMakeCache.txt" ] || generator=(-G Ninja)
-cmake -S "$here" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_CXX_FLAGS=-Wno-restrict >/dev/null
+cmake -S "$here" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release >/dev/null
 targets=(xavcis-convert xavcis-gen-capture xavcis-record-journal xavcis-floor xavcis-microbench)
 if cmake --build "$build" --target help | grep -qE '^(\.\.\. )?xavcis(:| |$)'; then targets+=(xavcis); fi
 cmake --build "$build" --target "${targets[@]}"
@@ -146,16 +144,8 @@ done
 # --- the window ------------------------------------------------------------
 
 caption="SKYVANE - CompuServe Aviation Weather Conversion"
+# The end of a conversion: the text box shows the summary from its first line.
 done_text="The following XAV weather files were updated."
-# The end of a conversion shows the summary from its first line; its last
-# line, the last observation's station file, marks the end too when the
-# text box shows the summary's end (as it did before the window showed the
-# top), where it stands at the left edge of the text box.
-summary_end() {  # capture
-  local last
-  last=$(awk '{ t = substr($0, 5, 2) } (t == "SA" || t == "RS") && substr($0, 4, 1) != "(" { id = substr($0, 1, 3) } END { print id }' "$1")
-  printf '%s|^│(│|║)%s-MET\\.DAT' "${done_text//./\\.}" "$last"
-}
 now_ms() { awk -v ns="$(date +%s%N)" 'BEGIN { printf "%.1f", ns / 1e6 }'; }
 
 if [ -x "$window" ]; then
@@ -226,7 +216,7 @@ if [ -x "$window" ]; then
     [ "$size" = worst ] && continue  # it ends with a failure box, not the summary
     conversion=$(for _ in $(seq "$window_runs"); do
       start_until "$work/$size" "$caption" "$window CAPTURE.LOG" >/dev/null
-      keys_until M-c "$(summary_end "$work/$size/CAPTURE.LOG")"; done | median)
+      keys_until M-c "${done_text//./\\.}"; done | median)
     batch=$(csv_field "$work/$size.csv" convert mean)
     net=$(awk -v a="$conversion" -v b="$probe_keys" 'BEGIN { printf "%.1f", a - b }')
     summary+=("$(printf '%-15s window conversion %7s ms median, %7s ms without the method  batch %8s ms  ratio %5s (%s without the method)' \

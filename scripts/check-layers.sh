@@ -23,7 +23,7 @@ root=$(cd "${1:-$(dirname "$0")/..}" && pwd)
 # other.
 layers='
 # layer    place                                                      may also include
-failure    text/failure.h failure/                                    -
+failure    failure/                                                   -
 text       text/                                                      failure
 version    version/ xavcis/version.h                                  -
 ports      platform/file_system.h platform/clock.h platform/random_source.h  failure text

@@ -134,12 +134,14 @@ char Cp437ToAscii(unsigned char byte) {
   return kHighAscii[byte - 128];
 }
 
-std::string ShownOnTerminal(std::string_view bytes, bool utf8) {
+namespace {
+
+std::string Shown(std::string_view bytes, bool utf8, bool keep_line_ends) {
   std::string out;
   out.reserve(bytes.size());
   for (const char c : bytes) {
     const auto byte = static_cast<unsigned char>(c);
-    if ((byte >= 32 && byte < 127) || c == '\r' || c == '\n') {
+    if ((byte >= 32 && byte < 127) || (keep_line_ends && (c == '\r' || c == '\n'))) {
       out += c;
     } else if (!utf8) {
       out += '?';
@@ -149,5 +151,11 @@ std::string ShownOnTerminal(std::string_view bytes, bool utf8) {
   }
   return out;
 }
+
+}  // namespace
+
+std::string ShownOnTerminal(std::string_view bytes, bool utf8) { return Shown(bytes, utf8, true); }
+
+std::string ShownOnOneLine(std::string_view bytes, bool utf8) { return Shown(bytes, utf8, false); }
 
 }  // namespace xav

@@ -29,4 +29,8 @@ char Cp437ToAscii(unsigned char byte);
 // window would show.
 std::string ShownOnTerminal(std::string_view bytes, bool utf8);
 
+// The same for text that must stay on one line of a terminal: CR and LF
+// become their glyphs (or "?") as well.
+std::string ShownOnOneLine(std::string_view bytes, bool utf8);
+
 }  // namespace xav

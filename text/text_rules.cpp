@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <system_error>
 
-#include "text/failure.h"
+#include "failure/failure.h"
 
 namespace xav {
 namespace {

@@ -12,8 +12,6 @@
 
 namespace xav {
 
-inline constexpr std::string_view kCrLf = "\r\n";
-
 // Characters start .. start+length-1 (as many as there are).
 std::string_view Mid(std::string_view text, long start, long length);
 // Characters from start to the end.

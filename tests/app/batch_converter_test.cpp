@@ -74,38 +74,49 @@ TEST(BatchConverter, LoadFailuresShowTheirBoxAndEnd) {
   }
 }
 
-// A name that sets the terminal's title, and a station identifier of 8-bit
-// text: on a terminal both show as the window shows them (the code page
-// 437 glyph in a UTF-8 locale, else "?"), and the title stays; into a
-// pipe every byte goes as it is, since scripts may rely on it.
+// A name that sets the terminal's title, a station identifier of 8-bit
+// text and one with an escape character that a failure's line names: on a
+// terminal all show as the window shows them (the code page 437 glyph in a
+// UTF-8 locale, else "?"), and the title stays; into a pipe every byte goes
+// as it is, since scripts may rely on it.
 TEST(BatchConverter, OnATerminalNoByteWorksTheTerminal) {
   const std::string title_name = "\"$(printf '\\033]2;TITLE\\007x')\"";
   const std::string program = test::ShellQuoted(test::BuiltProgram("app/xavcis-convert"));
   const auto in_directory = [] {
     WriteFile("XAV.CNF", kCnf);
     WriteFile("CAPTURE.LOG", "\xe9" "AB SA 1250 CLR 15 226/12/05/0000/029\r\n");
+    WriteFile("BAD.LOG", "A\x1b" "B SA 1250 CLR 15 226/12/05/0000/029\r\n");
   };
   struct Case {
     const char* locale;
     std::string name_shown;
     std::string station_shown;
+    std::string bad_station_shown;
   } cases[] = {
-      {"C.UTF-8", "\u2190]2;TITLE\u2022X", "\u0398" "AB-MET.DAT"},
-      {"C", "?]2;TITLE?X", "?AB-MET.DAT"},
+      {"C.UTF-8", "\u2190]2;TITLE\u2022X", "\u0398" "AB-MET.DAT", "A\u2190" "B-MET.DAT"},
+      {"C", "?]2;TITLE?X", "?AB-MET.DAT", "A?B-MET.DAT"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.locale);
     test::ScratchDirectory dir;
     in_directory();
     const std::string locale = std::string("LC_ALL=") + c.locale + " ";
-    test::TmuxSession terminal(dir.path().string(), locale + program + " " + title_name + "; " + locale +
-                                                        "TZ=UTC faketime -f '2026-12-22 14:35:10' " + program +
-                                                        " capture.log");
+    const std::string frozen = locale + "TZ=UTC faketime -f '2026-12-22 14:35:10' " + program;
+    // A terminal large enough for the three runs' boxes, the summary and the
+    // failure's line.
+    test::TmuxSession terminal(dir.path().string(),
+                               locale + program + " " + title_name + "; " + frozen + " capture.log; " + frozen +
+                                   " bad.log >/dev/null",
+                               100, 60);
     ASSERT_TRUE(terminal.WaitForExit());
     const std::string screen = terminal.Screen();
     EXPECT_NE(terminal.Option("#{pane_title}"), "TITLE\n");
     EXPECT_NE(screen.find("OOPS! Couldn't find " + c.name_shown + " capture file.\n"), std::string::npos) << screen;
     EXPECT_NE(screen.find("\n" + c.station_shown + "\n"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("\nxavcis-convert: create " + c.bad_station_shown +
+                          ": the station identifier makes no plain file name\n"),
+              std::string::npos)
+        << screen;
   }
   test::ScratchDirectory dir;
   in_directory();
@@ -134,7 +145,9 @@ TEST(BatchConverter, ExitStatusTellsHowTheConversionEnded) {
       // conversion keeps its status.
       {"ABC SA 1250 CLR 15 226/12/05/0000/029\r\n", 6,
        "xavcis-convert: cannot write standard output: No space left on device\n", " >/dev/full"},
-      {too_many, 1, dopar_9 + "xavcis-convert: cannot write standard output: No space left on device\n",
+      {too_many, 1,
+       dopar_9 + "xavcis-convert: read MY CAPTURE.LOG line 101: more than 100 observations\n"
+                 "xavcis-convert: cannot write standard output: No space left on device\n",
        " >/dev/full"},
       {"ABC SA 1250  SCT 7 150/78/65/2010/012\r\n", 4,
        "== " " XAVCIS ERROR - RECOVERABLE \nA DECODING error occurred.\nReference error number = DOSA 5\n"},
@@ -178,9 +191,12 @@ TEST(BatchConverter, ASlashNearTheStartOfAnObservationFailsItsDecoding) {
     std::string err;
   } cases[] = {
       {"AB/", "AB/ SA 1250 CLR 15 226/12/05/0000/029", 1,
-       dosa_box + "==  XAVCIS ERROR - RECOVERABLE \nA PRE-DECODING error occurred.\n"
-                  "Reference error number = DOPAR 64\nCheck CAPTURE.LOG for blatant errors.\n==\n"},
-      {"123", "123/SA 1250 CLR 15 226/12/05/0000/029", 4, dosa_box},
+       dosa_box + "xavcis-convert: decode CAPTURE.LOG line 1: text position below 1\n"
+                  "==  XAVCIS ERROR - RECOVERABLE \nA PRE-DECODING error occurred.\n"
+                  "Reference error number = DOPAR 64\nCheck CAPTURE.LOG for blatant errors.\n==\n"
+                  "xavcis-convert: create AB/-MET.DAT: the station identifier makes no plain file name\n"},
+      {"123", "123/SA 1250 CLR 15 226/12/05/0000/029", 4,
+       dosa_box + "xavcis-convert: decode CAPTURE.LOG line 1: text position below 1\n"},
   };
   for (const auto& c : cases) {
     test::ScratchDirectory dir;
@@ -192,6 +208,34 @@ TEST(BatchConverter, ASlashNearTheStartOfAnObservationFailsItsDecoding) {
     EXPECT_EQ(ReadFile("1_XAV.DAT"), expected_header + "\r\n\r\nSURFACE WEATHER OBSERVATIONS\r\n\r\n" +
                                          c.station + "\r\n\r\n")
         << c.line;
+  }
+}
+
+// After a failure box, one line says what was being done on which file
+// and why, with the program's name first; whatever a name holds, it stays
+// one line.
+TEST(BatchConverter, AFailureBoxIsFollowedByWhereItHappened) {
+  const fs::path fixture = test::SourcePath("tests/convert/fixtures/basic");
+  struct Case {
+    std::string file;      // the capture file ...
+    std::string typed;     // ... as typed, shell-quoted
+    std::string capture;
+    bool report_on_full_device;
+    std::string detail;
+  } cases[] = {
+      {"capture.log", "capture.log", ReadFile(fixture / "CAPTURE.LOG"), true,
+       "xavcis-convert: write 1_XAV.DAT: No space left on device\n"},
+      {"a\nb.log", "\"$(printf 'a\\nb.log')\"", "ABC SA 1250  SCT 7 150/78/65/2010/012\r\n", false,
+       "xavcis-convert: decode A?B.LOG line 1: character code of an empty text\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.detail);
+    test::ScratchDirectory dir;
+    WriteFile(c.file, c.capture);
+    fs::copy(fixture / "XAV.CNF", "XAV.CNF");
+    if (c.report_on_full_device) fs::create_symlink("/dev/full", "1_XAV.DAT");
+    const test::ProgramRun run = Convert(c.typed);
+    EXPECT_TRUE(run.err.ends_with("\n==\n" + c.detail)) << run.err;
   }
 }
 

@@ -54,6 +54,7 @@ TEST(EditorLoad, AConfigurationEndingInsideAGroupIsAFatalError) {
   ASSERT_EQ(editor.view.boxes.size(), 1u);
   EXPECT_EQ(editor.view.boxes[0].title, "XAVCIS - FATAL ERROR");
   EXPECT_EQ(editor.view.boxes[0].text, "Input past end of file (error 62)\r\nwhile reading XAV.CNF.\r\n");
+  EXPECT_EQ(editor.view.boxes[0].detail, "read XAV.CNF: the file ends inside a group of 14 items");
 }
 
 TEST(EditorLoad, FillsTheWindowWithTheCaptureAndItsShortName) {

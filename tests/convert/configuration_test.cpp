@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "convert/report_file.h"
+#include "failure/failure.h"
 #include "platform/posix_file_system.h"
 #include "tests/support/fixed_clock.h"
 #include "tests/support/scratch_directory.h"
-#include "text/failure.h"
 
 namespace xav {
 namespace {

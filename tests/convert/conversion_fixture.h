@@ -1,11 +1,13 @@
 #pragma once
-// A conversion context over the real file system in a scratch directory,
-// with a fixed clock and a recording view.
+// What a conversion meets in a test: the real file system, a fixed clock
+// (12-22-2026 14:35:10), a seeded generator, a recording view, the
+// capture's name and a configuration five hours from UTC.
 #include <memory>
 #include <string>
 
 #include "convert/configuration.h"
 #include "convert/context.h"
+#include "convert/conversion_driver.h"
 #include "platform/posix_file_system.h"
 #include "platform/random_source.h"
 #include "tests/support/fixed_clock.h"
@@ -14,27 +16,43 @@
 
 namespace xav::test {
 
-struct ConversionFixture {
-  ConversionFixture() = default;
+// The set-up in the working directory as it stands. View records what the
+// conversion shows: the conversion's effects alone by default, or a view
+// that is also the window's (the robustness tests' Load and Convert).
+template <class View = RecordingConversionView>
+struct BasicConversionSetUp {
+  ConversionServices services() { return services(files); }
+  // The same world seen through another file system (a faulty one over files).
+  ConversionServices services(FileSystem& through) { return {through, clock, random, view}; }
 
-  ConversionServices services() { return {files, clock, random, view}; }
+  // A whole conversion, as the Convert button runs it.
+  ConversionResult ConvertCapture() { return ConvertCapture(files); }
+  ConversionResult ConvertCapture(FileSystem& through) {
+    return xav::ConvertCapture(services(through), capture, configuration);
+  }
+
+  // A conversion's context, for running its parts one by one.
   ConversionContext& context() {
-    if (!context_) {
-      context_ = std::make_unique<ConversionContext>(services(), capture, configuration);
-    }
+    if (!context_) context_ = std::make_unique<ConversionContext>(services(), capture, configuration);
     return *context_;
   }
 
-  ScratchDirectory directory;
   PosixFileSystem files;
   FixedClock clock;  // 12-22-2026 14:35:10
   SeededRandom random;
-  RecordingConversionView view;
+  View view;
   std::string capture = "CAPTURE.LOG";
   Configuration configuration{"2", "1"};  // five hours to UTC
 
  private:
   std::unique_ptr<ConversionContext> context_;
+};
+
+using ConversionSetUp = BasicConversionSetUp<>;
+
+// The set-up in a fresh scratch directory of its own.
+struct ConversionFixture : ConversionSetUp {
+  ScratchDirectory directory;
 };
 
 }  // namespace xav::test

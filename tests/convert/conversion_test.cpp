@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "convert/echo.h"
 #include "tests/convert/conversion_fixture.h"
 #include "tests/support/faulty_file_system.h"
 
@@ -23,23 +24,17 @@ struct Converter : test::ConversionFixture {
     WriteFile("CAPTURE.LOG", capture_text);
     WriteFile("XAV.CNF", kCnf);
   }
-  ConversionResult Convert() { return Convert(files); }
-  ConversionResult Convert(FileSystem& through) {
-    return ConvertCapture({through, clock, random, view}, capture, configuration);
-  }
 };
 
 TEST(ConvertCapture, TheBasicCaptureGivesTheExpectedFilesByteForByte) {
-  test::ConversionFixture converter;
+  test::ConversionFixture conversion;
   const fs::path fixture = test::SourcePath("tests/convert/fixtures/basic");
   fs::copy(fixture / "CAPTURE.LOG", "CAPTURE.LOG");
   fs::copy(fixture / "XAV.CNF", "XAV.CNF");
-  converter.configuration = ReadConfiguration(converter.files);
-  const ConversionResult result =
-      ConvertCapture(converter.services(), converter.capture, converter.configuration);
-  const test::RecordingConversionView& view = converter.view;
+  conversion.configuration = ReadConfiguration(conversion.files);
+  const test::RecordingConversionView& view = conversion.view;
 
-  EXPECT_EQ(result.outcome, Outcome::kCompleted);
+  EXPECT_EQ(conversion.ConvertCapture().outcome, Outcome::kCompleted);
   for (const char* name : {"1_XAV.DAT", "DCA-MET.DAT", "MSP-MET.DAT"}) {
     EXPECT_EQ(ReadFile(name), ReadFile(fixture / "expected" / name)) << name;
   }
@@ -57,7 +52,7 @@ TEST(ConvertCapture, TheBasicCaptureGivesTheExpectedFilesByteForByte) {
 
 TEST(ConvertCapture, WithoutObservationsOnlyTheHeaderIsWritten) {
   Converter converter("ABC FT 121010 C30 BKN 250 BKN\r\nFT  3000\r\nABC 1707 2114+14\r\n");
-  EXPECT_EQ(converter.Convert().outcome, Outcome::kCompleted);
+  EXPECT_EQ(converter.ConvertCapture().outcome, Outcome::kCompleted);
   const std::string report = ReadFile("1_XAV.DAT");
   EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 8);
   EXPECT_FALSE(fs::exists("ABC-MET.DAT"));
@@ -70,7 +65,7 @@ TEST(ConvertCapture, AStationWithASpecialObservationIsDecodedAndListedTwice) {
       "ABC RS 1310 CLR 12 226/12/05/0000/029\r\n"
       "ABC XX 1250 not a report type\r\n"
       "XYZ FT 121010 CLR 3010.\r\n");  // a forecast of a station without observation
-  EXPECT_EQ(converter.Convert().outcome, Outcome::kCompleted);
+  EXPECT_EQ(converter.ConvertCapture().outcome, Outcome::kCompleted);
   const std::string report = ReadFile("1_XAV.DAT");
   const auto count = [&](const std::string& what) {
     std::size_t n = 0;
@@ -91,7 +86,7 @@ TEST(ConvertCapture, StopsSilentlyWhenTheLineTableIsFull) {
     for (int i = 2; i < lines; ++i) capture += "ZZZ line\r\n";
     Converter converter(capture);
     WriteFile("ABC-MET.DAT", "old\r\n");
-    const ConversionResult result = converter.Convert();
+    const ConversionResult result = converter.ConvertCapture();
     if (lines == 3998) {
       EXPECT_EQ(result.outcome, Outcome::kCompleted);
       EXPECT_NE(ReadFile("ABC-MET.DAT"), "old\r\n");
@@ -113,19 +108,20 @@ TEST(ConvertCapture, FailuresEndTheConversionWithTheDoparBox) {
     std::string capture;
     bool delete_capture;
     int number;
+    std::string detail;
   } cases[] = {
       {"more than 100 observations", [] {
          std::string text;
          for (int i = 0; i < 101; ++i) text += "ABC SA 1250 CLR 15 226/12/05/0000/029\r\n";
          return text;
-       }(), false, 9},
-      {"capture deleted after load", "ABC SA 1250\r\n", true, 53},
+       }(), false, 9, "read CAPTURE.LOG line 101: more than 100 observations"},
+      {"capture deleted after load", "ABC SA 1250\r\n", true, 53, "open CAPTURE.LOG: No such file or directory"},
   };
   for (const auto& c : cases) {
     Converter converter(c.capture);
     WriteFile("ABC-MET.DAT", "old\r\n");
     if (c.delete_capture) fs::remove("CAPTURE.LOG");
-    const ConversionResult result = converter.Convert();
+    const ConversionResult result = converter.ConvertCapture();
     EXPECT_EQ(result.outcome, Outcome::kFailed) << c.what;
     EXPECT_EQ(result.failure_number, c.number) << c.what;
     ASSERT_EQ(converter.view.boxes.size(), 1u) << c.what;
@@ -134,6 +130,7 @@ TEST(ConvertCapture, FailuresEndTheConversionWithTheDoparBox) {
               "A PRE-DECODING error occurred.\r\nReference error number = DOPAR " +
                   std::to_string(c.number) + "\r\nCheck CAPTURE.LOG for blatant errors.\r\n");
     EXPECT_FALSE(converter.view.boxes[0].beeped);
+    EXPECT_EQ(converter.view.boxes[0].detail, c.detail);
     EXPECT_EQ(ReadFile("ABC-MET.DAT"), "old\r\n") << c.what;
     // After the box: the end of a conversion, the file list untouched.
     const auto& log = converter.view.log;
@@ -148,11 +145,13 @@ TEST(ConvertCapture, ADecoderFailureIsReportedAndTheConversionGoesOn) {
   Converter converter(
       "ABC SA 1250  SCT 7 150/78/65/2010/012\r\n"  // a cover word after two spaces
       "XYZ SA 1250 CLR 15 226/12/05/0000/029\r\n");
-  const ConversionResult result = converter.Convert();
+  const ConversionResult result = converter.ConvertCapture();
   EXPECT_EQ(result.outcome, Outcome::kCompleted);
   EXPECT_EQ(result.decoder_failures, 1);
   ASSERT_EQ(converter.view.boxes.size(), 1u);
   EXPECT_NE(converter.view.boxes[0].text.find("DOSA 5"), std::string::npos);
+  // The failure names the capture line that was being decoded.
+  EXPECT_EQ(converter.view.boxes[0].detail, "decode CAPTURE.LOG line 1: character code of an empty text");
   EXPECT_NE(ReadFile("XYZ-MET.DAT").find("CLEAR "), std::string::npos);
   // The items written before the failure stay in the report and the station file.
   EXPECT_NE(ReadFile("ABC-MET.DAT").find("VISIBILITY 7 MILES \r\n1250Z\r\n"), std::string::npos);
@@ -164,7 +163,7 @@ TEST(ConvertCapture, FileFailuresReachTheRightHandler) {
     Converter converter(capture);
     test::FaultyFileSystem faulty(converter.files);
     faulty.FailOnce(test::FileOp::kWrite, 1, ENOSPC, "1_XAV.DAT");
-    const ConversionResult result = converter.Convert(faulty);
+    const ConversionResult result = converter.ConvertCapture(faulty);
     EXPECT_EQ(result.outcome, Outcome::kFailed);
     EXPECT_EQ(result.failure_number, 61);
     EXPECT_FALSE(fs::exists("ABC-MET.DAT"));
@@ -173,7 +172,7 @@ TEST(ConvertCapture, FileFailuresReachTheRightHandler) {
     Converter converter(capture);
     test::FaultyFileSystem faulty(converter.files);
     faulty.FailOnce(test::FileOp::kOpenForAppending, 2, EACCES, "1_XAV.DAT");
-    const ConversionResult result = converter.Convert(faulty);
+    const ConversionResult result = converter.ConvertCapture(faulty);
     EXPECT_EQ(result.outcome, Outcome::kCompleted);
     ASSERT_EQ(converter.view.boxes.size(), 1u);
     EXPECT_NE(converter.view.boxes[0].text.find("DOSA 70"), std::string::npos);
@@ -181,12 +180,42 @@ TEST(ConvertCapture, FileFailuresReachTheRightHandler) {
   }
 }
 
+// An exception that is no failure of the input (a fault of the program)
+// ends the operation the way a failure does, and the window is reset.
+TEST(ConvertCapture, AnExceptionThatIsNoFailureEndsLikeOne) {
+  const std::string capture = "ABC SA 1250 CLR 15 226/12/05/0000/029\r\nABC FT 121010 CLR 3010.\r\n";
+  {  // In the driver's own work: the DOPAR box, number 57.
+    Converter converter(capture);
+    test::FaultyFileSystem faulty(converter.files);
+    faulty.FailOnce(test::FileOp::kOpenForReading, 1, test::FaultyFileSystem::kNoFailure, "CAPTURE.LOG");
+    const ConversionResult result = converter.ConvertCapture(faulty);
+    EXPECT_EQ(result.outcome, Outcome::kFailed);
+    EXPECT_EQ(result.failure_number, 57);
+    ASSERT_EQ(converter.view.boxes.size(), 1u);
+    EXPECT_NE(converter.view.boxes[0].text.find("DOPAR 57"), std::string::npos);
+    EXPECT_EQ(converter.view.boxes[0].detail, "convert CAPTURE.LOG: unexpected exception: a fault of the program");
+    const auto& log = converter.view.log;
+    EXPECT_EQ(std::vector<std::string>(log.end() - 3, log.end()),
+              (std::vector<std::string>{"status hidden", "focus exit", "pointer default"}));
+  }
+  {  // In a decoder: that decoder's box, and the conversion goes on.
+    Converter converter(capture);
+    test::FaultyFileSystem faulty(converter.files);
+    faulty.FailOnce(test::FileOp::kOpenForAppending, 2, test::FaultyFileSystem::kNoFailure, "1_XAV.DAT");
+    const ConversionResult result = converter.ConvertCapture(faulty);
+    EXPECT_EQ(result.outcome, Outcome::kCompleted);
+    ASSERT_EQ(converter.view.boxes.size(), 1u);
+    EXPECT_NE(converter.view.boxes[0].text.find("DOSA 57"), std::string::npos);
+    EXPECT_NE(ReadFile("ABC-MET.DAT").find("TERMINAL FORECASTS\r\nABC\r\nCLEAR \r\n"), std::string::npos);
+  }
+}
+
 TEST(AppendEcho, CutsTheTextBackToItsLast2048Characters) {
   test::ConversionFixture fixture;
   fixture.view.text = std::string(4000, 'a');
-  fixture.context().AppendEcho(std::string(96, 'b'));
+  AppendEcho(fixture.view, std::string(96, 'b'));
   EXPECT_EQ(fixture.view.text.size(), 4096u);  // 4096 is not beyond the limit
-  fixture.context().AppendEcho("c");
+  AppendEcho(fixture.view, "c");
   EXPECT_EQ(fixture.view.text, std::string(1951, 'a') + std::string(96, 'b') + "c");
 }
 

@@ -5,8 +5,9 @@
 #include <regex>
 #include <vector>
 
+#include "convert/conversion_driver.h"
+#include "failure/failure.h"
 #include "tests/convert/conversion_fixture.h"
-#include "text/failure.h"
 
 namespace xav {
 namespace {
@@ -16,22 +17,20 @@ using Lines = std::vector<std::string>;
 struct Stored {
   Lines table;     // LineTable without the CR LF of each entry
   Lines stations;  // StationList
+  std::vector<long> from;  // the capture line of each entry
 };
 
-// Reads lines as the driver does: pre-decode, then store what is left.
+// The capture's lines read by the driver's reading step.
 Stored PreDecode(const Lines& capture) {
   test::ConversionFixture fixture;
   ConversionContext& context = fixture.context();
-  for (std::string line : capture) {
-    PreDecodeLine(context, line);
-    if (line.empty()) continue;
-    context.current_line = line + "\r\n";
-    context.StoreLine();
-  }
-  Stored stored{{}, context.station_list};
-  for (const std::string& entry : context.line_table) {
-    EXPECT_TRUE(entry.ends_with("\r\n")) << entry;
-    stored.table.push_back(entry.substr(0, entry.size() - 2));
+  LinesInMemory lines(capture);
+  ReadCapture(context, lines);
+  Stored stored{{}, context.stations.identifiers(), {}};
+  for (const LineTable::Entry& entry : context.lines.entries()) {
+    EXPECT_TRUE(entry.text.ends_with("\r\n")) << entry.text;
+    stored.table.push_back(entry.text.substr(0, entry.text.size() - 2));
+    stored.from.push_back(entry.capture_line);
   }
   return stored;
 }
@@ -62,6 +61,8 @@ TEST(PreDecodeLine, KeepsReportsDropsChatterAndStoresHeadingsOnce) {
                                  "BOS SA 1150 M12 OVC", "XYZ FT 121010 CLR", "KDFW SA 1250",
                                  "ABC(SA 1250", "offline and OFF"}));
   EXPECT_EQ(stored.stations, (Lines{"DFW", "DFW", "BOS"}));
+  // A heading comes from the line that made it.
+  EXPECT_EQ(stored.from, (std::vector<long>{1, 11, 11, 12, 13, 13, 14, 15, 16, 17, 18}));
 }
 
 TEST(PreDecodeLine, WindsTableRowsBecomeStationLinesUntilTheModeEnds) {
@@ -127,29 +128,31 @@ TEST(MakeSubstituteWinds, DirectionsAndSpeedsStayInTheirRanges) {
 
 TEST(DropRepeatedWinds, KeepsTheFirstOfARunOfOneStation) {
   test::ConversionFixture fixture;
-  ConversionContext& context = fixture.context();
-  context.line_table = {"ABC FD 1\r\n", "DFW SA 1250\r\n", "ABC FD 2\r\n", "XYZ FD 3\r\n",
-                        "ABC FD 4\r\n", "ABC FD 5\r\n"};
-  DropRepeatedWinds(context);
-  EXPECT_EQ(context.line_table, (Lines{"ABC FD 1\r\n", "DFW SA 1250\r\n", "", "XYZ FD 3\r\n",
-                                       "ABC FD 4\r\n", ""}));
+  LineTable& lines = fixture.context().lines;
+  for (const char* entry : {"ABC FD 1\r\n", "DFW SA 1250\r\n", "ABC FD 2\r\n", "XYZ FD 3\r\n", "ABC FD 4\r\n",
+                            "ABC FD 5\r\n"}) {
+    lines.Store(entry);
+  }
+  DropRepeatedWinds(lines);
+  Lines left;
+  for (const LineTable::Entry& entry : lines.entries()) left.push_back(entry.text);
+  EXPECT_EQ(left, (Lines{"ABC FD 1\r\n", "DFW SA 1250\r\n", "", "XYZ FD 3\r\n", "ABC FD 4\r\n", ""}));
 }
 
-TEST(PreDecodeLine, MoreThanOneHundredObservationsAreSubscriptOutOfRange) {
+TEST(PreDecodeLine, MoreThanOneHundredObservationsAreSubscriptOutOfRangeAtTheirLine) {
   test::ConversionFixture fixture;
   ConversionContext& context = fixture.context();
-  for (int i = 0; i < 100; ++i) {
-    std::string line = "ABC SA 1250";
-    PreDecodeLine(context, line);
-  }
-  std::string line = "ABC RS 1250";
+  Lines capture(100, "ABC SA 1250");
+  capture.push_back("ABC RS 1250");
+  LinesInMemory lines(capture);
   try {
-    PreDecodeLine(context, line);
+    ReadCapture(context, lines);
     FAIL() << "no failure";
   } catch (const Failure& failure) {
     EXPECT_EQ(failure.number(), 9);
+    EXPECT_EQ(failure.Detail(), "read CAPTURE.LOG line 101: more than 100 observations");
   }
-  EXPECT_EQ(context.station_list.size(), 100u);
+  EXPECT_EQ(context.stations.identifiers().size(), 100u);
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "failure/failure.h"
 #include "tests/convert/conversion_fixture.h"
-#include "text/failure.h"
 
 namespace xav {
 namespace {
@@ -40,7 +40,7 @@ Lines operator+(Lines a, const Lines& b) {
 // them) for the given stations.
 void RunPass(test::ConversionFixture& fixture, const Lines& report_body, const Lines& stations) {
   test::WriteFile("1_XAV.DAT", CrLf(kReportHeader + report_body));
-  fixture.context().station_list = stations;
+  for (const std::string& identifier : stations) fixture.context().stations.Add(identifier);
   UpdateStationFiles(fixture.context());
 }
 

@@ -1,4 +1,4 @@
-#include "decoders/surface_observation_decoder.h"
+#include "decoders/report_kinds.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/decoders/decoding_failure_box.h"
 #include "tests/support/recording_decoder_services.h"
 
 namespace xav {
@@ -16,6 +15,8 @@ namespace {
 
 using test::RecordingDecoderServices;
 using Lines = std::vector<std::string>;
+using test::ReportedFailure;
+using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 
@@ -23,7 +24,7 @@ using ::testing::IsEmpty;
 // stores it (with CR LF).
 RecordingDecoderServices Decoded(const std::string& report) {
   RecordingDecoderServices services;
-  DecodeSA(services, report + "\r\n");
+  DecodeReport(services, ReportKindOf("SA"), report + "\r\n");
   return services;
 }
 
@@ -77,7 +78,7 @@ TEST(SurfaceObservationDecoder, WorkedExamples) {
   for (const auto& c : cases) {
     const auto services = Decoded(c.report);
     EXPECT_THAT(services.lines, ElementsAreArray(c.items)) << c.report;
-    EXPECT_THAT(services.boxes, IsEmpty()) << c.report;
+    EXPECT_THAT(services.failures, IsEmpty()) << c.report;
   }
 }
 
@@ -212,7 +213,7 @@ TEST(SurfaceObservationDecoder, FieldsAfterTheWindGiveEmptyItems) {
   EXPECT_EQ(items[6], "\r\n");
 }
 
-TEST(SurfaceObservationDecoder, MalformedReportsShowTheBoxAndKeepWhatWasWritten) {
+TEST(SurfaceObservationDecoder, MalformedReportsFailWithFiveAndKeepWhatWasWritten) {
   struct Case {
     std::string report;
     Lines kept_after_heading;
@@ -231,9 +232,7 @@ TEST(SurfaceObservationDecoder, MalformedReportsShowTheBoxAndKeepWhatWasWritten)
     Lines expected = Heading(c.report.substr(0, 3));
     expected.insert(expected.end(), c.kept_after_heading.begin(), c.kept_after_heading.end());
     EXPECT_THAT(services.lines, ElementsAreArray(expected)) << c.report;
-    ASSERT_EQ(services.boxes.size(), 1u) << c.report;
-    EXPECT_EQ(services.boxes[0].title, test::kRecoverableTitle);
-    EXPECT_EQ(services.boxes[0].text, test::DecodingFailureBox("DOSA", 5, "SURFACE OBSERVATIONS"));
+    EXPECT_THAT(services.failures, ElementsAre(ReportedFailure{"DOSA", 5})) << c.report;
   }
 }
 
@@ -247,13 +246,12 @@ TEST(SurfaceObservationDecoder, ASlashNearTheStartReadsBeforeTheLineAndFails) {
                                    "123/SA 1250 CLR 15 226/12/05/0000/029"}) {
     const auto services = Decoded(report);
     EXPECT_THAT(services.lines, ElementsAreArray(Heading(report.substr(0, 3)))) << report;
-    ASSERT_EQ(services.boxes.size(), 1u) << report;
-    EXPECT_EQ(services.boxes[0].text, test::DecodingFailureBox("DOSA", 5, "SURFACE OBSERVATIONS"));
+    EXPECT_THAT(services.failures, ElementsAre(ReportedFailure{"DOSA", 5})) << report;
   }
   // Letters before a "/" at position 4 end the look-back there; "ABC/SA" is
   // one token, so CLR is token 3 and there is no time item.
   const auto services = Decoded("ABC/SA 1250 CLR 15 226/12/05/0000/029");
-  EXPECT_THAT(services.boxes, IsEmpty());
+  EXPECT_THAT(services.failures, IsEmpty());
   EXPECT_THAT(services.lines,
               ElementsAreArray(Lines{
                   "\r\n", "SURFACE WEATHER OBSERVATIONS\r\n", "ABC\r\n", "VISIBILITY 15 MILES \r\n",
@@ -261,19 +259,6 @@ TEST(SurfaceObservationDecoder, ASlashNearTheStartReadsBeforeTheLineAndFails) {
                   "SEA-LEVEL PRESSURE 1022.6 MILLIBARS\r\nALTIMETER SETTING 30.20 INCHES\r\n",
                   "TEMPERATURE 12 DEG F (-12) C\r\n", "DEW POINT 05 DEG F (-15) C\r\n",
                   "WIND FROM 360 DEGREES AT 01 KNOTS \r\n"}));
-}
-
-TEST(SurfaceObservationDecoder, AFailingWriteIsShownWithItsOwnNumber) {
-  RecordingDecoderServices services;
-  services.fail_after = 5;
-  services.fail_number = 61;
-  DecodeSA(services, "DCA SA 1250 250 SCT E80 BKN 7H 150/78/65/2010/012\r\n");
-  EXPECT_EQ(services.lines.size(), 5u);
-  EXPECT_EQ(services.lines.back(), "1250Z\r\n");
-  ASSERT_EQ(services.boxes.size(), 1u);
-  EXPECT_EQ(services.boxes[0].title, test::kRecoverableTitle);
-  EXPECT_EQ(services.boxes[0].text,
-            test::DecodingFailureBox("DOSA", 61, "SURFACE OBSERVATIONS"));
 }
 
 }  // namespace

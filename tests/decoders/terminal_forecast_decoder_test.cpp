@@ -1,4 +1,4 @@
-#include "decoders/terminal_forecast_decoder.h"
+#include "decoders/report_kinds.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/decoders/decoding_failure_box.h"
 #include "tests/support/recording_decoder_services.h"
 
 namespace xav {
@@ -14,6 +13,8 @@ namespace {
 
 using test::RecordingDecoderServices;
 using Lines = std::vector<std::string>;
+using test::ReportedFailure;
+using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 
@@ -21,7 +22,7 @@ const Lines kHeading = {"\r\n", "TERMINAL FORECASTS\r\n", "ABC\r\n"};
 
 RecordingDecoderServices Decoded(const std::string& forecast) {
   RecordingDecoderServices services;
-  DecodeTerminalForecast(services, forecast + "\r\n");
+  DecodeReport(services, ReportKindOf("FT"), forecast + "\r\n");
   return services;
 }
 
@@ -45,7 +46,7 @@ TEST(TerminalForecastDecoder, WorkedExamples) {
   for (const auto& c : cases) {
     const auto services = Decoded(c.forecast);
     EXPECT_THAT(services.lines, ElementsAreArray(WithHeading(c.layers))) << c.forecast;
-    EXPECT_THAT(services.boxes, IsEmpty()) << c.forecast;
+    EXPECT_THAT(services.failures, IsEmpty()) << c.forecast;
   }
 }
 
@@ -86,11 +87,11 @@ TEST(TerminalForecastDecoder, SkyConditionWords) {
     expected[2] = c.forecast.substr(0, 3) + "\r\n";
     const auto services = Decoded(c.forecast);
     EXPECT_THAT(services.lines, ElementsAreArray(expected)) << c.forecast;
-    EXPECT_THAT(services.boxes, IsEmpty()) << c.forecast;
+    EXPECT_THAT(services.failures, IsEmpty()) << c.forecast;
   }
 }
 
-TEST(TerminalForecastDecoder, AnEmptyHeightWordShowsTheBoxAndKeepsWhatWasWritten) {
+TEST(TerminalForecastDecoder, AnEmptyHeightWordFailsWithFiveAndKeepsWhatWasWritten) {
   struct Case {
     std::string forecast;
     Lines kept;
@@ -101,21 +102,8 @@ TEST(TerminalForecastDecoder, AnEmptyHeightWordShowsTheBoxAndKeepsWhatWasWritten
   for (const auto& c : cases) {
     const auto services = Decoded(c.forecast);
     EXPECT_THAT(services.lines, ElementsAreArray(c.kept)) << c.forecast;
-    ASSERT_EQ(services.boxes.size(), 1u) << c.forecast;
-    EXPECT_EQ(services.boxes[0].title, test::kRecoverableTitle);
-    EXPECT_EQ(services.boxes[0].text, test::DecodingFailureBox("DOFT", 5, "TERMINAL REPORTS"));
+    EXPECT_THAT(services.failures, ElementsAre(ReportedFailure{"DOFT", 5})) << c.forecast;
   }
-}
-
-TEST(TerminalForecastDecoder, AFailingWriteIsShownWithItsOwnNumber) {
-  RecordingDecoderServices services;
-  services.fail_after = 4;
-  services.fail_number = 57;
-  DecodeTerminalForecast(services, "ABC FT 121010 C30 BKN 250 BKN 1510.\r\n");
-  EXPECT_THAT(services.lines, ElementsAreArray(WithHeading({"CEILING 3000 FT"})));
-  ASSERT_EQ(services.boxes.size(), 1u);
-  EXPECT_EQ(services.boxes[0].title, test::kRecoverableTitle);
-  EXPECT_EQ(services.boxes[0].text, test::DecodingFailureBox("DOFT", 57, "TERMINAL REPORTS"));
 }
 
 }  // namespace

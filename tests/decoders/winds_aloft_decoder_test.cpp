@@ -1,4 +1,4 @@
-#include "decoders/winds_aloft_decoder.h"
+#include "decoders/report_kinds.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -6,15 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "tests/decoders/decoding_failure_box.h"
+#include "failure/failure.h"
 #include "tests/support/recording_decoder_services.h"
-#include "text/failure.h"
 
 namespace xav {
 namespace {
 
 using test::RecordingDecoderServices;
 using Lines = std::vector<std::string>;
+using test::ReportedFailure;
+using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 
@@ -37,7 +38,7 @@ Lines WithHeading(const Levels& levels) {
 
 RecordingDecoderServices Decoded(const std::string& line) {
   RecordingDecoderServices services;
-  DecodeWindsAloft(services, line + "\r\n");
+  DecodeReport(services, ReportKindOf("FD"), line + "\r\n");
   return services;
 }
 
@@ -58,7 +59,7 @@ TEST(WindsAloftDecoder, WorkedExamples) {
   for (const auto& c : cases) {
     const auto services = Decoded(c.line);
     EXPECT_THAT(services.lines, ElementsAreArray(WithHeading(c.levels))) << c.line;
-    EXPECT_THAT(services.boxes, IsEmpty()) << c.line;
+    EXPECT_THAT(services.failures, IsEmpty()) << c.line;
   }
 }
 
@@ -108,11 +109,11 @@ TEST(WindsAloftDecoder, MinusSignsFromTheFourthGroupAndGroupsTooLongOrLost) {
   for (const auto& c : cases) {
     const auto services = Decoded(c.line);
     EXPECT_THAT(services.lines, ElementsAreArray(WithHeading(c.levels))) << c.line;
-    EXPECT_THAT(services.boxes, IsEmpty()) << c.line;
+    EXPECT_THAT(services.failures, IsEmpty()) << c.line;
   }
 }
 
-TEST(WindsAloftDecoder, AGroupWithoutRoomForTheMinusSignShowsTheBox) {
+TEST(WindsAloftDecoder, AGroupWithoutRoomForTheMinusSignFailsWithFive) {
   const std::string lines[] = {
       "ABC FD 1707 2114+14 2213+08 24140+03 2523-11 2534-23 254538 264947 ",
       "ABC FD 1707 2114+14 2213+08 2414-03 252 2534-23 254538 264947 ",
@@ -121,23 +122,8 @@ TEST(WindsAloftDecoder, AGroupWithoutRoomForTheMinusSignShowsTheBox) {
   for (const auto& line : lines) {
     const auto services = Decoded(line);
     EXPECT_THAT(services.lines, ElementsAreArray(kHeading)) << line;
-    ASSERT_EQ(services.boxes.size(), 1u) << line;
-    EXPECT_EQ(services.boxes[0].title, test::kRecoverableTitle);
-    EXPECT_EQ(services.boxes[0].text, test::DecodingFailureBox("DOFD", 5, "WINDS ALOFT"));
+    EXPECT_THAT(services.failures, ElementsAre(ReportedFailure{"DOFD", 5})) << line;
   }
-}
-
-TEST(WindsAloftDecoder, AFailingWriteIsShownWithItsOwnNumber) {
-  RecordingDecoderServices services;
-  services.fail_after = 8;
-  services.fail_number = 61;
-  DecodeWindsAloft(services, kFullLine + "\r\n");
-  auto expected = WithHeading(kFullLevels);
-  expected.resize(8);
-  EXPECT_THAT(services.lines, ElementsAreArray(expected));
-  ASSERT_EQ(services.boxes.size(), 1u);
-  EXPECT_EQ(services.boxes[0].title, test::kRecoverableTitle);
-  EXPECT_EQ(services.boxes[0].text, test::DecodingFailureBox("DOFD", 61, "WINDS ALOFT"));
 }
 
 // Reads the clock through a recorder, counting the readings and failing
@@ -150,9 +136,8 @@ class ClockCountingServices final : public DecoderServices {
     if (clock_failure != 0) throw Failure(clock_failure, "injected");
     return recorder.FormatUtcTime();
   }
-  const std::string& CaptureFileName() const override { return recorder.CaptureFileName(); }
-  void ShowMessageBox(std::string_view title, std::string_view text) override {
-    recorder.ShowMessageBox(title, text);
+  void ReportDecodingFailure(const ReportKind& kind, const Failure& failure) override {
+    recorder.ReportDecodingFailure(kind, failure);
   }
 
   RecordingDecoderServices recorder;
@@ -162,16 +147,15 @@ class ClockCountingServices final : public DecoderServices {
 
 TEST(WindsAloftDecoder, TheClockIsReadOnceBeforeAnythingIsWritten) {
   ClockCountingServices services;
-  DecodeWindsAloft(services, kFullLine + "\r\n");
+  DecodeReport(services, ReportKindOf("FD"), kFullLine + "\r\n");
   EXPECT_EQ(services.clock_readings, 1);
   EXPECT_THAT(services.recorder.lines, ElementsAreArray(WithHeading(kFullLevels)));
 
   ClockCountingServices failing;
   failing.clock_failure = 5;
-  DecodeWindsAloft(failing, kFullLine + "\r\n");
+  DecodeReport(failing, ReportKindOf("FD"), kFullLine + "\r\n");
   EXPECT_THAT(failing.recorder.lines, IsEmpty());
-  ASSERT_EQ(failing.recorder.boxes.size(), 1u);
-  EXPECT_EQ(failing.recorder.boxes[0].text, test::DecodingFailureBox("DOFD", 5, "WINDS ALOFT"));
+  EXPECT_THAT(failing.recorder.failures, ElementsAre(ReportedFailure{"DOFD", 5}));
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "decoders/terminal_forecast_decoder.h"
+#include "decoders/report_kinds.h"
 #include "importer/report_reader.h"
 #include "tests/support/recording_decoder_services.h"
 #include "tests/support/scratch_directory.h"
@@ -119,8 +119,8 @@ TEST(ForecastLineTest, EveryFixtureForecastDecodesWithoutFailure) {
     if (!reading.forecast) continue;
     const std::string line = WriteForecastLine(*reading.forecast, reading.station.substr(1));
     test::RecordingDecoderServices services;
-    DecodeTerminalForecast(services, line + "\r\n");
-    EXPECT_TRUE(services.boxes.empty()) << line;
+    DecodeReport(services, ReportKindOf("FT"), line + "\r\n");
+    EXPECT_TRUE(services.failures.empty()) << line;
     const auto& first = reading.forecast->periods.front().sky;
     const bool has_layer = !first.empty() && first.front().hundreds.has_value();
     // The heading, the identifier, then at least the first layer.

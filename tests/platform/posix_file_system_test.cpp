@@ -13,9 +13,9 @@
 #include <thread>
 #include <vector>
 
+#include "failure/failure.h"
 #include "platform/errno_failure.h"
 #include "tests/support/scratch_directory.h"
-#include "text/failure.h"
 
 namespace xav {
 namespace {

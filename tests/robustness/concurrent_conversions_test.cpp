@@ -13,11 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/editor_controller.h"
-#include "platform/posix_file_system.h"
-#include "platform/random_source.h"
-#include "tests/support/fixed_clock.h"
-#include "tests/support/recording_view.h"
+#include "tests/robustness/editor_run.h"
 #include "tests/support/run_program.h"
 #include "tests/support/scratch_directory.h"
 
@@ -114,14 +110,7 @@ TEST(ConcurrentConversions, PairsStartedTogetherGiveWhatALoneRunGives) {
 }
 
 // Load and Convert as the window runs them.
-struct Window {
-  Window() : editor(view, {files, clock, random, {}}, "CAPTURE.LOG") {}
-  PosixFileSystem files;
-  test::FixedClock clock;
-  SeededRandom random;
-  test::RecordingView view;
-  EditorController editor;
-};
+using Window = test::EditorRun;
 
 TEST(ConcurrentConversions, ABusyDirectoryTouchesNoFileInTheWindowNorInXavcisConvert) {
   test::ScratchDirectory dir;

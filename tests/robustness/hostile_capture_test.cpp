@@ -12,11 +12,7 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "app/editor_controller.h"
-#include "platform/posix_file_system.h"
-#include "platform/random_source.h"
-#include "tests/support/fixed_clock.h"
-#include "tests/support/recording_view.h"
+#include "tests/robustness/editor_run.h"
 #include "tests/support/scratch_directory.h"
 
 namespace xav {
@@ -33,20 +29,17 @@ const std::vector<std::string> kOutputs = {"1_XAV.DAT", "DCA-MET.DAT", "MSP-MET.
 std::string Expected(const std::string& name) { return ReadFile(kFixture / "expected" / name); }
 std::string BasicCapture() { return ReadFile(kFixture / "CAPTURE.LOG"); }
 
-// Load and Convert, as the window runs them, in the current directory.
-struct Conversion {
-  explicit Conversion(const std::string& capture_name = "CAPTURE.LOG")
-      : editor(view, {files, clock, random, {}}, capture_name) {}
+// Load and Convert, as the window runs them, in the current directory,
+// with the fixture's XAV.CNF.
+struct Conversion : test::EditorRun {
+  using EditorRun::EditorRun;
   bool Load() {
     if (!fs::exists("XAV.CNF")) fs::copy(kFixture / "XAV.CNF", "XAV.CNF");
-    return editor.Load();
+    return EditorRun::Load();
   }
-  ConversionResult Convert() {
-    editor.ConvertClick();
-    return *editor.last_conversion();
-  }
-  ConversionResult LoadAndConvert(const std::string& capture) {
-    WriteFile("CAPTURE.LOG", capture);
+  ConversionResult Convert() { return ConvertClick(); }
+  ConversionResult LoadAndConvert(const std::string& capture_text) {
+    WriteFile("CAPTURE.LOG", capture_text);
     EXPECT_TRUE(Load());
     return Convert();
   }
@@ -65,12 +58,6 @@ struct Conversion {
     const auto at = text.find(marker);
     return at == std::string::npos ? "" : text.substr(at + marker.size(), text.find('\r', at) - at - marker.size());
   }
-
-  PosixFileSystem files;
-  test::FixedClock clock;  // 12-22-2026 14:35:10
-  SeededRandom random;
-  test::RecordingView view;
-  EditorController editor;
 };
 
 std::string Replaced(std::string text, const std::string& from, const std::string& to) {

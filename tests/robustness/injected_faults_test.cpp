@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -16,13 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "convert/conversion_driver.h"
-#include "platform/posix_file_system.h"
-#include "platform/random_source.h"
+#include "tests/convert/conversion_fixture.h"
 #include "tests/support/faulty_file_system.h"
-#include "tests/support/fixed_clock.h"
-#include "tests/support/recording_view.h"
-#include "tests/support/scratch_directory.h"
 
 namespace xav::test {
 // Test names and messages show the operation by name.
@@ -255,6 +251,16 @@ const FixtureModel& Model() {
   return model;
 }
 
+// The file that an operation works on.
+std::string FileOf(const Operation& op) {
+  switch (op.phase) {
+    case Phase::kReading: return "CAPTURE.LOG";
+    case Phase::kStationHeaders:
+    case Phase::kCopying: return kStations[op.unit] + "-MET.DAT";
+    default: return kReport;
+  }
+}
+
 struct Expected {
   Outcome outcome = Outcome::kFailed;
   std::string box_text;
@@ -324,23 +330,16 @@ Expected ExpectedAfter(const Operation& op, int number) {
 
 // The fixture's capture in a fresh directory, with an old report and old
 // station files that the conversion replaces, and one it must leave alone.
-struct FixtureRun {
+struct FixtureRun : test::ConversionFixture {
   FixtureRun() {
     fs::copy(kFixture / "CAPTURE.LOG", "CAPTURE.LOG");
     WriteFile(kReport, kOldReport);
     for (const auto& station : kStations) WriteFile(station + "-MET.DAT", OldStationFile(station));
     WriteFile(kUnrelated, OldStationFile("QQQ"));
   }
-  ConversionResult Convert() {
-    return ConvertCapture({faulty, clock, random, view}, "CAPTURE.LOG", Configuration{"2", "1"});
-  }
+  ConversionResult Convert() { return ConvertCapture(faulty); }  // 1935 UTC
 
-  test::ScratchDirectory directory;
-  PosixFileSystem real;
-  test::FaultyFileSystem faulty{real};
-  test::FixedClock clock;  // 12-22-2026 14:35:10, 1935 UTC
-  SeededRandom random;
-  test::RecordingView view;
+  test::FaultyFileSystem faulty{files};
 };
 
 TEST(InjectedFaults, TheModelDescribesTheFixtureAndItsFileOperations) {
@@ -381,6 +380,9 @@ TEST_P(EveryOperationFailingOnce, GivesTheBoxAndTheFilesItsPositionCallsFor) {
     ASSERT_EQ(run.view.boxes.size(), 1u);
     EXPECT_EQ(run.view.boxes[0].title, " XAVCIS ERROR - RECOVERABLE ");
     EXPECT_EQ(run.view.boxes[0].text, expected.box_text);
+    // The failure says what was done on which file, and why.
+    EXPECT_EQ(run.view.boxes[0].detail,
+              std::string(test::FileOpName(kind)) + " " + FileOf(op) + ": " + std::strerror(error_code));
     // A conversion that goes on ends with its summary and a fresh file
     // list; one that fails leaves the list as it was.
     const auto refreshes = std::count(run.view.log.begin(), run.view.log.end(), "refresh");

@@ -7,12 +7,8 @@
 #include <fstream>
 #include <string>
 
-#include "app/editor_controller.h"
-#include "platform/posix_file_system.h"
-#include "platform/random_source.h"
 #include "tests/robustness/child_process.h"
-#include "tests/support/fixed_clock.h"
-#include "tests/support/recording_view.h"
+#include "tests/robustness/editor_run.h"
 #include "tests/support/run_program.h"
 #include "tests/support/scratch_directory.h"
 
@@ -99,18 +95,13 @@ TEST(LargeCaptures, AGigabyteLineMetByConvertIsDopar14) {
   WriteFile("CAPTURE.LOG", kObservation);
   WriteFile("ABC-MET.DAT", "old\r\n");
   const test::ChildRun run = test::ForkMeasured([] {
-    PosixFileSystem files;
-    test::FixedClock clock;
-    SeededRandom random;
-    test::RecordingView view;
-    EditorController editor(view, {files, clock, random, {}}, "CAPTURE.LOG");
-    if (!editor.Load()) return 101;
+    test::EditorRun window;
+    if (!window.Load()) return 101;
     fs::resize_file("CAPTURE.LOG", kGigabyte);
-    editor.ConvertClick();
-    if (view.boxes.size() != 1) return 102;
-    const auto& result = *editor.last_conversion();
+    const ConversionResult result = window.ConvertClick();
+    if (window.view.boxes.size() != 1) return 102;
     if (result.outcome != ConversionResult::Outcome::kFailed) return 103;
-    if (view.boxes[0].text.find("DOPAR " + std::to_string(result.failure_number) + "\r\n") ==
+    if (window.view.boxes[0].text.find("DOPAR " + std::to_string(result.failure_number) + "\r\n") ==
         std::string::npos) {
       return 104;
     }

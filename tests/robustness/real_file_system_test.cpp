@@ -13,11 +13,7 @@
 #include <optional>
 #include <string>
 
-#include "app/editor_controller.h"
-#include "platform/posix_file_system.h"
-#include "platform/random_source.h"
-#include "tests/support/fixed_clock.h"
-#include "tests/support/recording_view.h"
+#include "tests/robustness/editor_run.h"
 #include "tests/support/run_program.h"
 #include "tests/support/scratch_directory.h"
 
@@ -36,16 +32,12 @@ std::string Dopar(int number) {
          "\r\nCheck CAPTURE.LOG for blatant errors.\r\n";
 }
 
-struct Window {
-  Window() : editor(view, {files, clock, random, {}}, "CAPTURE.LOG") {
+// The fixture's capture, loaded and converted as the window runs them.
+struct Window : test::EditorRun {
+  Window() {
     fs::copy(kFixture / "CAPTURE.LOG", "CAPTURE.LOG");
     fs::copy(kFixture / "XAV.CNF", "XAV.CNF");
   }
-  PosixFileSystem files;
-  test::FixedClock clock;
-  SeededRandom random;
-  test::RecordingView view;
-  EditorController editor;
 };
 
 std::string ReportHeader() {
@@ -155,22 +147,17 @@ std::vector<std::string> CrLfLines(const std::string& text) {
 TEST(RealFileSystemFailures, AFullDiskLeavesWholeLinesInEveryFile) {
   test::ScratchDirectory dir;
   const fs::path sample = test::SourcePath("samples/skyvane");
-  const auto convert = [&](test::RecordingView& view) {
-    PosixFileSystem files;
-    test::FixedClock clock;
-    SeededRandom random;
-    EditorController editor(view, {files, clock, random, {}}, "CAPTURE.LOG");
-    EXPECT_TRUE(editor.Load());
-    editor.ConvertClick();
-    return *editor.last_conversion();
+  const auto convert = [](test::EditorRun& window) {
+    EXPECT_TRUE(window.Load());
+    return window.ConvertClick();
   };
   // The report a disk with room enough gets.
   fs::create_directory("lone");
   fs::copy(sample / "capture.log", "lone/capture.log");
   fs::copy(sample / "XAV.CNF", "lone/XAV.CNF");
   fs::current_path("lone");
-  test::RecordingView lone_view;
-  ASSERT_EQ(convert(lone_view).outcome, Outcome::kCompleted);
+  test::EditorRun lone_window;
+  ASSERT_EQ(convert(lone_window).outcome, Outcome::kCompleted);
   const std::vector<std::string> lone_report = CrLfLines(ReadFile("1_XAV.DAT"));
   ASSERT_GT(lone_report.size(), 8u);
   fs::current_path(dir.path());
@@ -188,11 +175,11 @@ TEST(RealFileSystemFailures, AFullDiskLeavesWholeLinesInEveryFile) {
   WriteFile("FILLER", std::string(space.available - 4096, 'f'));
   ASSERT_EQ(fs::space(".").available, 4096u);
 
-  test::RecordingView view;
-  const ConversionResult result = convert(view);
+  test::EditorRun window;
+  const ConversionResult result = convert(window);
   EXPECT_EQ(result.outcome, Outcome::kFailed);
-  ASSERT_FALSE(view.boxes.empty());
-  EXPECT_EQ(view.boxes.back().text, Dopar(61));
+  ASSERT_FALSE(window.view.boxes.empty());
+  EXPECT_EQ(window.view.boxes.back().text, Dopar(61));
 
   // The report holds the lone run's lines up to the first that found no
   // room; after it, only what fitted whole of later decoder blocks (their

@@ -1,5 +1,7 @@
 #include "tests/support/faulty_file_system.h"
 
+#include <stdexcept>
+
 #include "platform/errno_failure.h"
 
 namespace xav::test {
@@ -70,6 +72,7 @@ void FaultyFileSystem::Check(FileOp op, std::string_view name) {
   const long count = ++counts_[static_cast<std::size_t>(op)];
   if (!fired_ && op == fail_op_ && count == fail_nth_) {
     fired_ = true;
+    if (fail_errno_ == kNoFailure) throw std::logic_error("a fault of the program");
     ThrowErrnoFailure(fail_errno_, FileOpName(op), name);
   }
 }

@@ -22,6 +22,9 @@ class FaultyFileSystem final : public FileSystem {
 
   // The nth (from 1) operation of this kind fails with error_code; only
   // operations on files whose name is name count when name is not empty.
+  // kNoFailure throws an exception that is no Failure instead, as a fault
+  // of the program would.
+  static constexpr int kNoFailure = -1;
   void FailOnce(FileOp op, long nth, int error_code, std::string name = {});
   long Count(FileOp op) const { return counts_[static_cast<std::size_t>(op)]; }
   bool Fired() const { return fired_; }

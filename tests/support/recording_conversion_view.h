@@ -14,7 +14,8 @@ namespace xav::test {
 struct ShownBox {
   std::string title;
   std::string text;
-  bool beeped;  // a beep came right before it
+  bool beeped;         // a beep came right before it
+  std::string detail;  // the failure's detail, for a failure box
 };
 
 // The recording of every effect of a conversion, over View (ConversionView
@@ -53,9 +54,13 @@ class RecordingEffects : public View {
     beep_pending_ = true;
   }
   void ShowMessageBox(std::string_view title, std::string_view box_text) override {
-    boxes.push_back({std::string(title), std::string(box_text), beep_pending_});
+    boxes.push_back({std::string(title), std::string(box_text), beep_pending_, {}});
     beep_pending_ = false;
     Log("box " + std::string(title));
+  }
+  void ShowFailureBox(std::string_view title, std::string_view box_text, const Failure& failure) override {
+    ShowMessageBox(title, box_text);
+    boxes.back().detail = failure.Detail();
   }
   void ShowTextTop() override { Log("text top"); }
 

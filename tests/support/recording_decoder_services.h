@@ -1,17 +1,24 @@
 #pragma once
 // Decoder services that keep what a decoder hands over: every report text
-// in order, and the message boxes it showed.
+// in order, and the failures it reported.
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "decoders/decoder_services.h"
-#include "text/failure.h"
+#include "failure/failure.h"
 
 namespace xav::test {
 
-struct RecordedBox {
-  std::string title;
-  std::string text;
+// A failure as a decoder reports it: its kind's box code and its number.
+struct ReportedFailure {
+  std::string code;
+  int number = 0;
+
+  bool operator==(const ReportedFailure&) const = default;
+  friend void PrintTo(const ReportedFailure& failure, std::ostream* out) {
+    *out << failure.code << " " << failure.number;
+  }
 };
 
 class RecordingDecoderServices final : public DecoderServices {
@@ -23,15 +30,13 @@ class RecordingDecoderServices final : public DecoderServices {
     lines.emplace_back(text);
   }
   std::string FormatUtcTime() override { return utc_time; }
-  const std::string& CaptureFileName() const override { return capture; }
-  void ShowMessageBox(std::string_view title, std::string_view text) override {
-    boxes.push_back({std::string(title), std::string(text)});
+  void ReportDecodingFailure(const ReportKind& kind, const Failure& failure) override {
+    failures.push_back({std::string(kind.failure_code), failure.number()});
   }
 
   std::vector<std::string> lines;
-  std::vector<RecordedBox> boxes;
+  std::vector<ReportedFailure> failures;
   std::string utc_time = "1432";
-  std::string capture = "CAPTURE.LOG";
   long fail_after = -1;  // fail the write after this many lines
   int fail_number = 61;
 };

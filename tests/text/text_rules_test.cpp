@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-#include "text/failure.h"
+#include "failure/failure.h"
 
 namespace xav {
 namespace {
@@ -94,13 +94,6 @@ TEST(TextRules, SearchingAndTrimming) {
   EXPECT_EQ(TrimSpaces("  A B  "), "A B");
   EXPECT_EQ(TrimSpaces("   "), "");
   EXPECT_EQ(TrimSpaces(" X\r\n"), "X\r\n");  // CR LF is no space
-}
-
-TEST(Failures, NumbersHaveTheirClassicNames) {
-  EXPECT_EQ(FailureName(61), "Disk full");
-  EXPECT_EQ(FailureName(62), "Input past end of file");
-  EXPECT_EQ(FailureName(1234), "Unknown error");
-  EXPECT_STREQ(Failure(53, "open X").what(), "File not found (open X)");
 }
 
 }  // namespace

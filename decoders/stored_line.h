@@ -1,0 +1,24 @@
+#pragma once
+// A line as the line table stores it and a decoder receives it: one
+// pre-decoded capture line followed by CR LF. Characters 1 to 3 are the
+// station identifier, character 4 is a space and characters 5 and 6 the
+// report type; a short line has a shorter station or an empty type. The
+// pre-decoder reads a capture line the same way before it is stored.
+#include <string_view>
+
+namespace xav {
+
+class StoredLine {
+ public:
+  constexpr explicit StoredLine(std::string_view text) : text_(text) {}
+
+  constexpr std::string_view station() const { return text_.substr(0, 3); }
+  constexpr std::string_view type() const {
+    return text_.size() > 4 ? text_.substr(4, 2) : std::string_view{};
+  }
+
+ private:
+  std::string_view text_;
+};
+
+}  // namespace xav
