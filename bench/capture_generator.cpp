@@ -153,7 +153,7 @@ long ReportLinesOf(std::string_view body) {
   std::string line = DosLine(ReportLine("ABC", body));
   // A special observation is decoded as the observation that the
   // pre-decoder makes of it.
-  if (StoredLine(line).type() == "RS") line.replace(4, 2, ReportKindOf("SA").type);
+  if (StoredLine(line).type() == "RS") SetReportType(line, ReportKindOf("SA").type);
   LineCounter counter;
   if (const ReportKind* kind = FindReportKind(StoredLine(line).type())) DecodeReport(counter, *kind, line);
   return counter.lines();

@@ -1,9 +1,10 @@
 // PreDecodeLine over the lines of a typical session (log-on and menu
 // chatter, observations, forecasts with their continuations, a winds
-// table and a "not found" message), in lines per second.
+// table and a "not found" message), in lines per second; a run is a
+// batch of 16 sessions.
 #include <benchmark/benchmark.h>
 
-#include <optional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,27 +31,36 @@ std::vector<std::string> SessionLines() {
   return lines;
 }
 
+// Every session starts a conversion afresh, within the tables' room. The
+// contexts are made with the timer stopped, a batch at a time, so that
+// neither making them nor stopping the timer is what is measured.
+constexpr int kSessionsPerBatch = 16;
+
 void BM_PreDecodeLine(benchmark::State& state) {
   const std::vector<std::string> lines = SessionLines();
   PosixFileSystem files;
   StillClock clock;
   SeededRandom random;
   NullView view;
-  std::optional<ConversionContext> context;
+  std::vector<std::unique_ptr<ConversionContext>> contexts;
   std::string line;
   for (auto _ : state) {
-    // Every session starts a conversion afresh, within the tables' room;
-    // making the context is not what is measured.
     state.PauseTiming();
-    context.emplace(ConversionServices{files, clock, random, view}, "CAPTURE.LOG", Configuration{});
+    contexts.clear();
+    for (int i = 0; i < kSessionsPerBatch; ++i) {
+      contexts.push_back(std::make_unique<ConversionContext>(ConversionServices{files, clock, random, view},
+                                                             "CAPTURE.LOG", Configuration{}));
+    }
     state.ResumeTiming();
-    for (const std::string& captured : lines) {
-      line.assign(captured);
-      context->pre_decoder.PreDecodeLine(line);
-      benchmark::DoNotOptimize(line.data());
+    for (const auto& context : contexts) {
+      for (const std::string& captured : lines) {
+        line.assign(captured);
+        context->pre_decoder.PreDecodeLine(line);
+        benchmark::DoNotOptimize(line.data());
+      }
     }
   }
-  state.SetItemsProcessed(state.iterations() * static_cast<long>(lines.size()));
+  state.SetItemsProcessed(state.iterations() * kSessionsPerBatch * static_cast<long>(lines.size()));
 }
 
 BENCHMARK(BM_PreDecodeLine);

@@ -39,8 +39,8 @@ class ConversionView {
   // The box of a failure. The box is the same as ShowMessageBox's; a view
   // that has room for more may show the failure's detail (what was being
   // done on which file, and why) beside it.
-  virtual void ShowFailureBox(std::string_view title, std::string_view text, const Failure& failure) {
-    static_cast<void>(failure);
+  virtual void ShowFailureBox(std::string_view title, std::string_view text,
+                              [[maybe_unused]] const Failure& failure) {
     ShowMessageBox(title, text);
   }
 };

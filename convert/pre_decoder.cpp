@@ -82,7 +82,7 @@ void PreDecoder::PreDecodeLine(std::string& line) {
   }
   if (IsReportOfType(line, kObservation.type)) EnterObservation(line);
   if (IsReportOfType(line, kSpecialObservationType)) {
-    line.replace(4, 2, kObservation.type);  // from here on an ordinary observation line
+    SetReportType(line, kObservation.type);  // from here on an ordinary observation line
     EnterObservation(line);
   }
   if (Left(line, 8) == "FT  3000") {

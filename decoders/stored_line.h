@@ -4,21 +4,32 @@
 // station identifier, character 4 is a space and characters 5 and 6 the
 // report type; a short line has a shorter station or an empty type. The
 // pre-decoder reads a capture line the same way before it is stored.
+#include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace xav {
 
 class StoredLine {
  public:
+  static constexpr std::size_t kStationLength = 3;
+  static constexpr std::size_t kTypeOffset = 4;  // characters 5 and 6
+  static constexpr std::size_t kTypeLength = 2;
+
   constexpr explicit StoredLine(std::string_view text) : text_(text) {}
 
-  constexpr std::string_view station() const { return text_.substr(0, 3); }
+  constexpr std::string_view station() const { return text_.substr(0, kStationLength); }
   constexpr std::string_view type() const {
-    return text_.size() > 4 ? text_.substr(4, 2) : std::string_view{};
+    return text_.size() > kTypeOffset ? text_.substr(kTypeOffset, kTypeLength) : std::string_view{};
   }
 
  private:
   std::string_view text_;
 };
+
+// Overwrites the report type of a line that has one (both its characters).
+inline void SetReportType(std::string& line, std::string_view type) {
+  line.replace(StoredLine::kTypeOffset, StoredLine::kTypeLength, type);
+}
 
 }  // namespace xav
