@@ -38,9 +38,10 @@ constexpr const ReportKind* FindReportKind(std::string_view type) {
 // The kind of a type code that the table holds, for code that names a
 // kind: a code it does not hold does not compile.
 consteval const ReportKind& ReportKindOf(std::string_view type) {
-  const ReportKind* kind = FindReportKind(type);
-  if (kind == nullptr) throw "no such report kind";
-  return *kind;
+  for (const ReportKind& kind : kReportKinds) {
+    if (kind.type == type) return kind;
+  }
+  throw "no such report kind";
 }
 
 // Decodes one stored line (the pre-decoded capture line with its CR LF)
