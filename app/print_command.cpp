@@ -1,15 +1,14 @@
 #include "app/print_command.h"
 
-#include <exception>
 #include <optional>
 #include <string>
 
 #include "app/failure_report.h"
+#include "failure/failure.h"
+#include "text/dos_text.h"
 
 namespace xav {
 namespace {
-
-constexpr std::string_view kCrLf = "\r\n";
 
 bool AnyPrinterReady(Printer& printer) {
   return printer.PrinterReady(1) == Readiness::kReady ||
@@ -52,8 +51,8 @@ void PrintActiveFile(EditorView& view, FileSystem& files, Printer& printer) {
     // Always to port 1, the standard printer device, even when only port 2
     // answered the probe.
     printer.PrintJob(name, job);
-  } catch (const std::exception& caught) {
-    failure = FailureReport(caught, doing);
+  } catch (...) {
+    failure = FailureReport(CaughtFailure(), doing);
   }
 
   view.SetStatusCaption("");

@@ -1,11 +1,8 @@
 #include "platform/forms/access_key.h"
 
+#include "text/ascii_case.h"
+
 namespace xav::forms {
-namespace {
-
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-}  // namespace
 
 AccessCaption ParseAccessCaption(std::string_view caption) {
   AccessCaption parsed;
@@ -24,9 +21,9 @@ AccessCaption ParseAccessCaption(std::string_view caption) {
 
 std::optional<char> AccessKeyOf(const AccessCaption& caption) {
   if (!caption.key_index) return std::nullopt;
-  return Lower(caption.shown[*caption.key_index]);
+  return AsciiLower(caption.shown[*caption.key_index]);
 }
 
-bool SameAccessKey(char a, char b) { return Lower(a) == Lower(b); }
+bool SameAccessKey(char a, char b) { return AsciiLower(a) == AsciiLower(b); }
 
 }  // namespace xav::forms

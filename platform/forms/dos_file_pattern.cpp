@@ -2,10 +2,10 @@
 
 #include <utility>
 
+#include "text/ascii_case.h"
+
 namespace xav::forms {
 namespace {
-
-char Fold(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 std::pair<std::string_view, std::string_view> SplitExtension(std::string_view name) {
   const auto dot = name.rfind('.');
@@ -22,7 +22,7 @@ bool PartMatches(std::string_view pattern, std::string_view part) {
     const char p = pattern[i];
     if (p == '*') return true;
     if (p == '?') continue;
-    if (i >= part.size() || Fold(p) != Fold(part[i])) return false;
+    if (i >= part.size() || AsciiUpper(p) != AsciiUpper(part[i])) return false;
   }
   return i >= part.size();
 }

@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "platform/printer/cups_library.h"
-#include "text/failure.h"
+#include "failure/failure.h"
 
 namespace xav {
 namespace {

@@ -1,19 +1,17 @@
 #include "platform/printer/job_form.h"
 
-#include <cctype>
-
 #include "platform/printer/printer.h"
+#include "text/ascii_case.h"
 #include "text/cp437.h"
+#include "text/dos_text.h"
 
 namespace xav {
 namespace {
 
-constexpr std::string_view kCrLf = "\r\n";
-
 bool SameWord(std::string_view value, std::string_view word) {
   if (value.size() != word.size()) return false;
   for (std::size_t i = 0; i < value.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(value[i])) != word[i]) return false;
+    if (AsciiLower(value[i]) != word[i]) return false;
   }
   return true;
 }

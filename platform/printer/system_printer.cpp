@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "platform/printer/job_form.h"
-#include "text/failure.h"
+#include "failure/failure.h"
 
 namespace xav {
 

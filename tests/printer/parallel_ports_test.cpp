@@ -7,7 +7,7 @@
 
 #include "tests/printer/readiness_printer.h"
 #include "tests/support/scratch_directory.h"
-#include "text/failure.h"
+#include "failure/failure.h"
 
 namespace xav {
 namespace {

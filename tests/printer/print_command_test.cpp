@@ -12,7 +12,7 @@
 #include "tests/support/faulty_file_system.h"
 #include "tests/support/recording_view.h"
 #include "tests/support/scratch_directory.h"
-#include "text/failure.h"
+#include "failure/failure.h"
 
 namespace xav {
 namespace {
