@@ -132,6 +132,12 @@ void CursesTerminal::Start(const char* term, std::FILE* out, std::FILE* in, bool
   }
   screen_ = screen;
   set_term(screen);
+  // Until its screen has been left once and taken up again, curses hands
+  // the terminal its output at every cursor move: a paint would reach the
+  // terminal as dozens of small writes. Leaving the screen now, before
+  // anything is drawn, and taking it up again at the end of the start makes
+  // every update one write (or a few, for a whole screen).
+  endwin();
   cbreak();  // Ctrl+C still raises SIGINT
   noecho();
   keypad(stdscr, TRUE);
@@ -151,6 +157,7 @@ void CursesTerminal::Start(const char* term, std::FILE* out, std::FILE* in, bool
   clear_sequence_ = Capability("clear");
   leave_blank_ = Capability("rmcup").empty();
   signals_->SetResetSequence(ResetSequence());
+  doupdate();  // the screen taken up again: curses clears it
 }
 
 CursesTerminal::~CursesTerminal() {
