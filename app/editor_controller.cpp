@@ -50,8 +50,7 @@ bool EditorController::Load() {
   std::string doing = "reading XAV.CNF";
   try {
     configuration_ = ReadConfiguration(files);
-    view_.SetFileListPattern("*.DAT;" + capture_file_name_);
-    view_.RefreshFileList();
+    view_.SetFileListPattern("*.DAT;" + capture_file_name_);  // a new pattern lists the files
     view_.ClearText();
     ShowIntroLines();
     doing = "reading " + capture_file_name_;
