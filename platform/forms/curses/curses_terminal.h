@@ -18,6 +18,7 @@
 namespace xav::forms {
 
 class ColourPairs;
+class DrawnCells;
 class GlyphTable;
 class TerminalSignals;
 
@@ -57,7 +58,6 @@ class CursesTerminal final : public Terminal {
 
  private:
   void Start(const char* term, std::FILE* out, std::FILE* in, bool real);
-  void Draw(int row, int col, const Cell& cell);
   int ReadKey();
   InputEvent Translate(int key);
   bool SkipUnknownSequence(int introducer);
@@ -79,6 +79,7 @@ class CursesTerminal final : public Terminal {
   std::unique_ptr<TerminalSignals> signals_;
   std::unique_ptr<ColourPairs> colours_;
   std::unique_ptr<GlyphTable> glyphs_;
+  std::unique_ptr<DrawnCells> cells_;
 };
 
 }  // namespace xav::forms
