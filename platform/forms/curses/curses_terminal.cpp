@@ -135,10 +135,13 @@ void CursesTerminal::Start(const char* term, std::FILE* out, std::FILE* in, bool
   set_term(screen);
   // Until its screen has been left once and taken up again, curses hands
   // the terminal its output at every cursor move: a paint would reach the
-  // terminal as dozens of small writes. Leaving the screen now, before
-  // anything is drawn, and taking it up again at the end of the start makes
-  // every update one write (or a few, for a whole screen).
+  // terminal as dozens of small writes. Leaving and taking it up again
+  // here makes every update one write (or a few, for a whole screen). It
+  // comes before colours are started, so that taking the screen up neither
+  // resets the terminal's palette nor clears it cell by cell with blanks of
+  // a colour: the terminal's own clear does.
   endwin();
+  wrefresh(stdscr);
   cbreak();  // Ctrl+C still raises SIGINT
   noecho();
   keypad(stdscr, TRUE);
@@ -159,7 +162,6 @@ void CursesTerminal::Start(const char* term, std::FILE* out, std::FILE* in, bool
   clear_sequence_ = Capability("clear");
   leave_blank_ = Capability("rmcup").empty();
   signals_->SetResetSequence(ResetSequence());
-  doupdate();  // the screen taken up again: curses clears it
 }
 
 CursesTerminal::~CursesTerminal() {
