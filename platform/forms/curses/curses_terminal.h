@@ -6,8 +6,9 @@
 // blank, rather than with the last screen drawn on it.
 //
 // A flush hands curses only the cells that differ from the grid flushed
-// before, so a paint that changed a few cells costs a few cells of curses
-// work; curses in turn sends the terminal only what changed on it.
+// before, a run of them at a time, so a paint that changed a few cells
+// costs a few cells of curses work; curses in turn sends the terminal only
+// what changed on it, in one write.
 #include <cstdio>
 #include <memory>
 #include <string>
