@@ -9,12 +9,13 @@ where one batch conversion runs first (so every timed run finds the files
 a conversion leaves). Each run then takes, in a rotating order:
 
   batch      xavcis-convert CAPTURE.LOG, from its start to its end
-  XAVCIS     in one tmux pane (80 x 25): from starting it to its caption on
-             the screen (start); from sending Alt+C to the last write of the
-             station file written last (files), and to the screen showing
-             the summary without the busy mark, which the conversion's last
-             paint takes away (pane); the conversion is timed from the key,
-             so the batch figure has the converter's start and load on top
+  XAVCIS     in one tmux pane (80 x 25): from sending Alt+C to the last
+             write of the station file written last (files), and to the
+             screen showing the summary without the busy mark, which the
+             conversion's last paint takes away (pane); the conversion is
+             timed from the key, so the batch figure has the converter's
+             start and load on top. With --start-only: from starting it to
+             its caption on the screen (start), and no conversion
   instant    a program that shows the caption at once, and the summary as
              soon as a key arrives: what the method itself costs
 
@@ -163,7 +164,10 @@ def run_batch(program, directory):
 def run_window(pane, program, directory, watched, convert):
     t0 = time.perf_counter()
     pane.start(directory, "%s CAPTURE.LOG" % program)
-    result = {"start": (pane.wait_for(CAPTION) - t0) * 1000}
+    started = pane.wait_for(CAPTION)
+    # A start right after a conversion waits for the file system's work on
+    # the files just written: the start is timed in runs without conversions.
+    result = {} if convert else {"start": (started - t0) * 1000}
     time.sleep(0.1)  # Load is done and the window waits for a key
     if convert:
         watch = LastWrite(watched)
@@ -247,7 +251,11 @@ def main():
                 ratios = [w[key] / b["batch"] for w, b in zip(results[name], results["batch"])]
                 print("  %s: %s / batch %.3f (median of the run ratios %.3f)" %
                       (name, key, median(name, key) / median("batch", "batch"), statistics.median(ratios)))
-        print("  %s: start %.2f ms over the instant program's" % (name, median(name, "start") - median("instant", "start")))
+            print("  %s: pane less the instant program's key to screen, / batch %.3f" %
+                  (name, (median(name, "pane") - median("instant", "pane")) / median("batch", "batch")))
+        else:
+            print("  %s: start %.2f ms over the instant program's" %
+                  (name, median(name, "start") - median("instant", "start")))
     for name in windows[1:]:
         base = windows[0]
         for key in results[name][0].keys():
