@@ -50,8 +50,7 @@ bool EditorController::Load() {
   std::string reading(kConfigurationFileName);  // the file being read, for a failure
   try {
     configuration_ = ReadConfiguration(files);
-    view_.SetFileListPattern("*.DAT;" + capture_file_name_);
-    view_.RefreshFileList();
+    view_.SetFileListPattern("*.DAT;" + capture_file_name_);  // a new pattern lists the files
     view_.ClearText();
     ShowIntroLines();
     reading = capture_file_name_;

@@ -296,8 +296,15 @@ std::vector<std::string> PosixFileSystem::ListFiles() {
   std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir("."), closedir);
   if (!dir) ThrowErrnoFailure(errno, "list", ".");
   while (const dirent* entry = readdir(dir.get())) {
-    struct stat info {};
-    if (stat(entry->d_name, &info) == 0 && S_ISREG(info.st_mode)) names.emplace_back(entry->d_name);
+    // The directory says what most entries are; only a link (to a regular
+    // file or not) or an entry of a file system that does not say is looked
+    // at, so listing a Skyvane directory costs no call per file.
+    bool regular = entry->d_type == DT_REG;
+    if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+      struct stat info {};
+      regular = stat(entry->d_name, &info) == 0 && S_ISREG(info.st_mode);
+    }
+    if (regular) names.emplace_back(entry->d_name);
   }
   std::sort(names.begin(), names.end());
   return names;

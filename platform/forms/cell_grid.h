@@ -14,6 +14,7 @@ struct Cell {
   bool underline = false;  // an access key
   friend bool operator==(const Cell&, const Cell&) = default;
 };
+static_assert(sizeof(Cell) == 4, "a paint fills and compares thousands of cells");
 
 class CellGrid {
  public:

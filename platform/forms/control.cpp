@@ -11,7 +11,7 @@ Control::~Control() {
 void Control::SetVisible(bool visible) {
   if (visible == visible_) return;
   visible_ = visible;
-  Changed();
+  if (window_ != nullptr) window_->ControlChanged(*this, Urgency::kNow);
 }
 
 bool Control::OnKey(const InputEvent&) { return false; }
@@ -19,7 +19,8 @@ bool Control::OnKey(const InputEvent&) { return false; }
 void Control::OnMouse(const MouseEvent&) {}
 
 void Control::Changed(Urgency urgency) {
-  if (window_ != nullptr) window_->ControlChanged(*this, urgency);
+  // A hidden control shows nothing: what changed in it changes no cell.
+  if (window_ != nullptr && visible_) window_->ControlChanged(*this, urgency);
 }
 
 }  // namespace xav::forms

@@ -2,7 +2,8 @@
 // What every control of a window has: a place in the client area, its
 // colours and visibility, and the hooks through which the window draws it
 // and hands it input. A change that shows is drawn through the window at
-// once (captions, visibility) or soon (bulk text).
+// once (captions, visibility) or soon (bulk text); a change of a hidden
+// control draws nothing.
 #include <optional>
 
 #include "platform/forms/canvas.h"

@@ -1,9 +1,23 @@
 #include "platform/forms/desktop.h"
 
+#include <time.h>
+
 #include "platform/forms/form_window.h"
 #include "platform/forms/message_box.h"
 
 namespace xav::forms {
+namespace {
+
+// Read for every line of text appended while a conversion echoes: the
+// coarse clock costs a fifth of the precise one, and its few milliseconds
+// of resolution do not matter against kSoonInterval.
+std::chrono::nanoseconds Now() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+  return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+}  // namespace
 
 Desktop::Desktop(Terminal& terminal) : terminal_(terminal) {}
 
@@ -67,7 +81,7 @@ void Desktop::FitGridToScreen() {
 
 void Desktop::Paint() {
   paint_waiting_ = false;
-  last_paint_ = std::chrono::steady_clock::now();
+  last_paint_ = Now();
   if (!shown_) return;
   FitGridToScreen();
   const Canvas screen(grid_);
@@ -78,7 +92,7 @@ void Desktop::Paint() {
 }
 
 void Desktop::PaintSoon() {
-  if (std::chrono::steady_clock::now() - last_paint_ >= kSoonInterval) {
+  if (Now() - last_paint_ >= kSoonInterval) {
     Paint();
   } else {
     paint_waiting_ = true;

@@ -71,7 +71,7 @@ class Desktop {
   bool busy_ = false;
   bool shown_ = false;  // false before anything is shown, and once cleared
   bool paint_waiting_ = false;
-  std::chrono::steady_clock::time_point last_paint_{};
+  std::chrono::nanoseconds last_paint_{};  // on the monotonic clock
 };
 
 }  // namespace xav::forms

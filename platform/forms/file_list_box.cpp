@@ -15,6 +15,8 @@ FileListBox::FileListBox(Rect bounds, TextColours colours, FileSystem& files, st
 std::size_t FileListBox::visible_rows() const { return static_cast<std::size_t>(std::max(1, bounds().rows - 2)); }
 
 void FileListBox::SetPattern(std::string_view pattern) {
+  // The same pattern lists what is listed; Refresh lists the files again.
+  if (pattern == pattern_) return;
   pattern_ = std::string(pattern);
   Refresh();
 }

@@ -23,7 +23,7 @@ class FileListBox final : public Control {
   // Lists the files at once.
   FileListBox(Rect bounds, TextColours colours, FileSystem& files, std::string_view pattern = "*.*");
 
-  // Lists the files again with the new pattern.
+  // Lists the files again with a new pattern (the same one changes nothing).
   void SetPattern(std::string_view pattern);
   const std::string& pattern() const { return pattern_; }
   // Lists the files again; a selected name that is still there stays so.

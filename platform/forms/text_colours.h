@@ -1,6 +1,7 @@
 #pragma once
 // Colours of the 16-colour text palette, as a background/foreground pair.
 #include <compare>
+#include <cstdint>
 
 namespace xav::forms {
 
@@ -17,9 +18,16 @@ inline constexpr int kGrey = 8;
 inline constexpr int kBrightWhite = 15;
 }  // namespace palette
 
+// One byte each, so that a cell of the screen's grid takes four bytes, and
+// filling and comparing rows of cells stays cheap.
 struct TextColours {
-  int background = palette::kWhite;
-  int foreground = palette::kBlack;
+  std::uint8_t background = palette::kWhite;
+  std::uint8_t foreground = palette::kBlack;
+
+  constexpr TextColours() = default;
+  constexpr TextColours(int background_colour, int foreground_colour)
+      : background(static_cast<std::uint8_t>(background_colour)),
+        foreground(static_cast<std::uint8_t>(foreground_colour)) {}
   friend auto operator<=>(const TextColours&, const TextColours&) = default;
 };
 

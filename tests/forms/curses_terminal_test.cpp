@@ -288,6 +288,8 @@ TEST(CursesTerminal, WhatTheTerminalShowsAfterwards) {
     std::filesystem::remove(output);
     EXPECT_TRUE(written.ends_with(c.ending)) << c.term << " " << c.cleared_last;
     EXPECT_EQ(written.find("$<"), std::string::npos) << "a delay written as text, " << c.term;
+    // The user's colours stay as they were set (xterm's "oc", reset every colour).
+    EXPECT_EQ(written.find("\x1b]104"), std::string::npos) << "the palette reset, " << c.term;
   }
 }
 

@@ -128,6 +128,19 @@ TEST(PosixFileSystem, OnlyReadableRegularFilesExist) {
   EXPECT_EQ(number_of([&] { files.Delete("MISSING.DAT"); }), 53);
 }
 
+TEST(PosixFileSystem, TheListingHoldsRegularFilesAndLinksToThem) {
+  ScratchDirectory dir;
+  PosixFileSystem files;
+  WriteFile("PLAIN.DAT", "");
+  std::filesystem::create_directory("DIR.DAT");
+  ASSERT_EQ(mkfifo("FIFO.DAT", 0600), 0);
+  std::filesystem::create_symlink("PLAIN.DAT", "TOFILE.DAT");
+  std::filesystem::create_symlink("DIR.DAT", "TODIR.DAT");
+  std::filesystem::create_symlink("MISSING.DAT", "DANGLING.DAT");
+  std::filesystem::create_symlink("/dev/null", "DEVICE.DAT");
+  EXPECT_EQ(files.ListFiles(), (std::vector<std::string>{"PLAIN.DAT", "TOFILE.DAT"}));
+}
+
 TEST(PosixFileSystem, AFullDeviceIsDiskFull) {
   ScratchDirectory dir;
   PosixFileSystem files;

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "platform/forms/curses/colour_pairs.h"
+#include "platform/forms/curses/drawn_cells.h"
 #include "platform/forms/curses/glyph_table.h"
 #include "platform/forms/curses/terminal_signals.h"
 
@@ -132,6 +133,15 @@ void CursesTerminal::Start(const char* term, std::FILE* out, std::FILE* in, bool
   }
   screen_ = screen;
   set_term(screen);
+  // Until its screen has been left once and taken up again, curses hands
+  // the terminal its output at every cursor move: a paint would reach the
+  // terminal as dozens of small writes. Leaving and taking it up again
+  // here makes every update one write (or a few, for a whole screen). It
+  // comes before colours are started, so that taking the screen up neither
+  // resets the terminal's palette nor clears it cell by cell with blanks of
+  // a colour: the terminal's own clear does.
+  endwin();
+  wrefresh(stdscr);
   cbreak();  // Ctrl+C still raises SIGINT
   noecho();
   keypad(stdscr, TRUE);
@@ -146,6 +156,7 @@ void CursesTerminal::Start(const char* term, std::FILE* out, std::FILE* in, bool
   mousemask(ALL_MOUSE_EVENTS, nullptr);
   colours_ = std::make_unique<ColourPairs>();
   glyphs_ = std::make_unique<GlyphTable>(unicode_);
+  cells_ = std::make_unique<DrawnCells>(*glyphs_, *colours_);
   const char* type = termname();
   pointer_requests_ = type != nullptr && std::string_view(type).starts_with("xterm");
   clear_sequence_ = Capability("clear");
@@ -192,33 +203,22 @@ std::string CursesTerminal::ResetSequence() const {
 
 ScreenSize CursesTerminal::size() const { return {getmaxy(stdscr), getmaxx(stdscr)}; }
 
-void CursesTerminal::Draw(int row, int col, const Cell& cell) {
-  const Glyph& glyph = (*glyphs_)[cell.byte];
-  const CursesColours resolved = colours_->Resolve(cell.colours);
-  attr_t attributes = glyph.attributes;
-  if (resolved.bold) attributes |= A_BOLD;
-  if (resolved.reverse) attributes |= A_REVERSE;
-  if (cell.underline) attributes |= A_UNDERLINE;
-  const wchar_t text[2] = {glyph.character, L'\0'};
-  cchar_t drawn;
-  setcchar(&drawn, text, attributes, resolved.pair, nullptr);
-  // Without moving the cursor, so the bottom-right cell is no special case.
-  mvwadd_wchnstr(stdscr, row, col, &drawn, 1);
-}
-
 void CursesTerminal::Flush(const CellGrid& grid) {
   const bool whole = grid.rows() != shown_.rows() || grid.cols() != shown_.cols();
   if (whole) shown_.Resize(grid.rows(), grid.cols());
   const int rows = std::min(grid.rows(), getmaxy(stdscr));
   const int cols = std::min(grid.cols(), getmaxx(stdscr));
+  const auto differs = [&](int row, int col) { return whole || grid.at(row, col) != shown_.at(row, col); };
   bool changed = false;
   for (int row = 0; row < rows; ++row) {
     for (int col = 0; col < cols; ++col) {
-      const Cell& cell = grid.at(row, col);
-      Cell& shown = shown_.at(row, col);
-      if (!whole && cell == shown) continue;
-      Draw(row, col, cell);
-      shown = cell;
+      if (!differs(row, col)) continue;
+      // The run of changed cells from here goes to curses at once.
+      const int first = col;
+      while (col + 1 < cols && differs(row, col + 1)) ++col;
+      const auto count = static_cast<std::size_t>(col + 1 - first);
+      cells_->Draw(row, first, std::span(&grid.at(row, first), count));
+      std::copy_n(&grid.at(row, first), count, &shown_.at(row, first));
       changed = true;
     }
   }

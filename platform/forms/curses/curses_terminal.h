@@ -6,8 +6,9 @@
 // blank, rather than with the last screen drawn on it.
 //
 // A flush hands curses only the cells that differ from the grid flushed
-// before, so a paint that changed a few cells costs a few cells of curses
-// work; curses in turn sends the terminal only what changed on it.
+// before, a run of them at a time, so a paint that changed a few cells
+// costs a few cells of curses work; curses in turn sends the terminal only
+// what changed on it, in one write.
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -18,6 +19,7 @@
 namespace xav::forms {
 
 class ColourPairs;
+class DrawnCells;
 class GlyphTable;
 class TerminalSignals;
 
@@ -57,7 +59,6 @@ class CursesTerminal final : public Terminal {
 
  private:
   void Start(const char* term, std::FILE* out, std::FILE* in, bool real);
-  void Draw(int row, int col, const Cell& cell);
   int ReadKey();
   InputEvent Translate(int key);
   bool SkipUnknownSequence(int introducer);
@@ -79,6 +80,7 @@ class CursesTerminal final : public Terminal {
   std::unique_ptr<TerminalSignals> signals_;
   std::unique_ptr<ColourPairs> colours_;
   std::unique_ptr<GlyphTable> glyphs_;
+  std::unique_ptr<DrawnCells> cells_;
 };
 
 }  // namespace xav::forms
