@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "failure/failure.h"
 #include "platform/forms/access_key.h"
 #include "platform/forms/dos_file_pattern.h"
 
@@ -24,8 +25,13 @@ void FileListBox::SetPattern(std::string_view pattern) {
 void FileListBox::Refresh() {
   const std::optional<std::string> was_selected = selected();
   std::vector<std::string> names;
-  for (std::string& name : files_.ListFiles()) {
-    if (MatchesAnyDosPattern(pattern_, name)) names.push_back(std::move(name));
+  try {
+    for (std::string& name : files_.ListFiles()) {
+      if (MatchesAnyDosPattern(pattern_, name)) names.push_back(std::move(name));
+    }
+  } catch (const Failure&) {
+    // A directory that cannot be read (no read permission) lists nothing;
+    // its files can still be opened by name, so the window goes on.
   }
   names_ = std::move(names);
   selected_.reset();

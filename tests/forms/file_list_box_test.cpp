@@ -32,6 +32,18 @@ TEST(FileListBox, ListsTheMatchingFilesAgainOnEachPatternAndRefresh) {
   EXPECT_EQ(list.selected(), std::nullopt);
 }
 
+// A directory that cannot be read (no read permission) lists nothing; the
+// window still starts, and the names come back once it can be read again.
+TEST(FileListBox, ADirectoryThatCannotBeListedShowsAnEmptyList) {
+  ListedFiles files({"1_XAV.DAT", "CAPTURE.LOG"});
+  files.unlistable = true;
+  FileListBox list(kBounds, {1, 15}, files, "*.DAT;CAPTURE.LOG");
+  EXPECT_TRUE(list.names().empty());
+  files.unlistable = false;
+  list.Refresh();
+  EXPECT_EQ(list.names(), (std::vector<std::string>{"1_XAV.DAT", "CAPTURE.LOG"}));
+}
+
 TEST(FileListBox, KeysMoveTheSelectionAndKeepItInView) {
   ListedFiles files;
   for (int i = 0; i < 25; ++i) files.names.push_back("F" + std::to_string(100 + i) + ".DAT");

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "failure/failure.h"
 #include "platform/file_system.h"
 
 namespace xav::test {
@@ -17,10 +18,14 @@ class ListedFiles final : public FileSystem {
   std::unique_ptr<FileWriter> OpenForAppending(std::string_view) override { throw std::logic_error("not listed"); }
   void Delete(std::string_view) override {}
   bool IsLink(std::string_view) override { return false; }
-  std::vector<std::string> ListFiles() override { return names; }
+  std::vector<std::string> ListFiles() override {
+    if (unlistable) throw Failure(failure_number::kPermissionDenied, "injected");
+    return names;
+  }
   std::unique_ptr<DirectoryLock> LockWorkingDirectory() override { throw std::logic_error("not listed"); }
 
   std::vector<std::string> names;
+  bool unlistable = false;  // a directory without read permission
 };
 
 }  // namespace xav::test
