@@ -15,8 +15,8 @@ class RecordingReader final : public LineReader {
   RecordingReader(std::unique_ptr<LineReader> inner, Journal journal, std::size_t entry)
       : inner_(std::move(inner)), journal_(std::move(journal)), entry_(entry) {}
 
-  std::optional<std::string> ReadLine() override {
-    auto line = inner_->ReadLine();
+  std::optional<std::string_view> NextLine() override {
+    const auto line = inner_->NextLine();
     JournalEntry& noted = (*journal_)[entry_];
     if (line) {
       noted.bytes_read += line->size() + 2;  // with its CR LF

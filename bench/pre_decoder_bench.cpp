@@ -37,7 +37,7 @@ void BM_PreDecodeLine(benchmark::State& state) {
   SeededRandom random;
   NullView view;
   std::optional<ConversionContext> context;
-  std::string line;
+  std::string kept;
   for (auto _ : state) {
     // Every session starts a conversion afresh, within the tables' room;
     // making the context is not what is measured.
@@ -45,9 +45,7 @@ void BM_PreDecodeLine(benchmark::State& state) {
     context.emplace(ConversionServices{files, clock, random, view}, "CAPTURE.LOG", Configuration{});
     state.ResumeTiming();
     for (const std::string& captured : lines) {
-      line.assign(captured);
-      context->pre_decoder.PreDecodeLine(line);
-      benchmark::DoNotOptimize(line.data());
+      benchmark::DoNotOptimize(context->pre_decoder.PreDecodeLine(captured, kept));
     }
   }
   state.SetItemsProcessed(state.iterations() * static_cast<long>(lines.size()));

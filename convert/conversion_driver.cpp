@@ -72,13 +72,13 @@ void Convert(ConversionContext& context) {
 
 void ReadCapture(ConversionContext& context, LineReader& capture) {
   long number = 0;
+  std::string kept;  // the text of a kept line; its buffer serves every line
   try {
-    while (auto line = capture.ReadLine()) {
+    while (const auto line = capture.NextLine()) {
       context.lines.SetCaptureLine(++number);
-      context.pre_decoder.PreDecodeLine(*line);
-      if (line->empty()) continue;
-      *line += kCrLf;
-      context.lines.Store(std::move(*line));
+      if (!context.pre_decoder.PreDecodeLine(*line, kept)) continue;
+      kept += kCrLf;
+      context.lines.Store(kept);
     }
   } catch (Failure& failure) {
     failure.Locate({"read", context.capture_file_name, number});

@@ -1,6 +1,8 @@
 #include "convert/pre_decoder.h"
 
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <string_view>
 
 #include "decoders/report_kinds.h"
@@ -17,8 +19,26 @@ constexpr const ReportKind& kWinds = ReportKindOf("FD");
 // A special observation, which is stored as an observation.
 constexpr std::string_view kSpecialObservationType = "RS";
 
-constexpr std::array<std::string_view, 9> kChatter{
-    "ID:", "choice", "CompuServe", "One moment", "Host", "Off", "Connect", "NO CARRIER", "\x04"};
+constexpr std::string_view kIdentifierMessage = "% Identifier";
+// A line that holds any of them is the service's, not a report. (The title
+// of the weather menu drops a line only after the test of the second
+// character, but a line dropped by either test is dropped alike.)
+constexpr std::array<std::string_view, 10> kChatterWords{
+    "ID:",     "choice",     "CompuServe", "One moment", "Host", "Off",
+    "Connect", "NO CARRIER", "\x04",       "AVIATION WEATHER"};
+
+// For each byte, the chatter words that begin with it, one bit per word:
+// a line is looked at once, and only where a word can begin.
+constexpr std::array<std::uint16_t, 256> kWordsBeginningWith = [] {
+  static_assert(kChatterWords.size() <= 16, "one bit per word");
+  std::array<std::uint16_t, 256> words{};
+  for (std::size_t w = 0; w < kChatterWords.size(); ++w) {
+    words[static_cast<unsigned char>(kChatterWords[w].front())] |= static_cast<std::uint16_t>(1u << w);
+  }
+  return words;
+}();
+static_assert(kWordsBeginningWith[static_cast<unsigned char>('%')] == 0,
+              "the identifier message is looked for apart from the chatter words");
 
 constexpr std::array<std::string_view, 8> kLevelTemperature{"",    "+02", "-16", "-24",
                                                             "-32", "-40", "-48", "-56"};
@@ -51,49 +71,75 @@ void PreDecoder::EnterObservation(std::string_view line) {
   winds_mode_ = false;
 }
 
-void PreDecoder::Drop(std::string& line) {
-  line.clear();
-  winds_mode_ = false;
+CaptureLineKind ClassifyCaptureLine(std::string_view line) {
+  // Menus and indented continuations have a space for their second character.
+  bool chatter = CharIs(line, 2, ' ');
+  std::size_t at = 0;
+  for (; !chatter && at < line.size(); ++at) {
+    const char c = line[at];
+    if (c == kIdentifierMessage.front()) {
+      if (line.substr(at).starts_with(kIdentifierMessage)) return CaptureLineKind::kIdentifierMessage;
+      continue;
+    }
+    for (unsigned words = kWordsBeginningWith[static_cast<unsigned char>(c)]; words != 0; words &= words - 1) {
+      if (line.substr(at).starts_with(kChatterWords[static_cast<std::size_t>(std::countr_zero(words))])) {
+        chatter = true;
+        break;
+      }
+    }
+  }
+  // Chatter, unless the rest of the line holds the identifier message,
+  // which comes before every other rule.
+  for (at = line.find(kIdentifierMessage.front(), at); at != std::string_view::npos;
+       at = line.find(kIdentifierMessage.front(), at + 1)) {
+    if (line.substr(at).starts_with(kIdentifierMessage)) return CaptureLineKind::kIdentifierMessage;
+  }
+  return chatter ? CaptureLineKind::kChatter : CaptureLineKind::kOther;
 }
 
-// The rules in their order: the first four end the look at a line when
-// they apply, the others are all tried in turn.
-void PreDecoder::PreDecodeLine(std::string& line) {
-  // The service's answer for a station without a winds row.
-  if (Contains(line, "% Identifier")) {
-    const std::string winds = MakeSubstituteWinds(clock_, random_);
-    StoreHeading(kWinds.heading);
-    line = WindsRow(Mid(line, 14, 3), winds);
-    winds_mode_ = true;
-    return;
+// The rules in their order: the identifier message and the three kinds of
+// chatter end the look at a line when they apply (one look finds which
+// applies), the others are all tried in turn.
+bool PreDecoder::PreDecodeLine(std::string_view line, std::string& kept) {
+  switch (ClassifyCaptureLine(line)) {
+    case CaptureLineKind::kIdentifierMessage: {
+      // The service's answer for a station without a winds row.
+      const std::string winds = MakeSubstituteWinds(clock_, random_);
+      StoreHeading(kWinds.heading);
+      kept = WindsRow(Mid(line, 14, 3), winds);
+      winds_mode_ = true;
+      return true;
+    }
+    case CaptureLineKind::kChatter:
+      winds_mode_ = false;
+      return false;
+    case CaptureLineKind::kOther:
+      break;
   }
-  for (const std::string_view word : kChatter) {
-    if (Contains(line, word)) return Drop(line);
-  }
-  if (CharIs(line, 2, ' ')) return Drop(line);  // menus, indented continuations
-  if (Contains(line, "AVIATION WEATHER")) return Drop(line);
 
-  if (IsReportOfType(line, kForecast.type)) {
+  kept.assign(line);
+  if (IsReportOfType(kept, kForecast.type)) {
     if (!forecast_heading_done_) {
       StoreHeading(kForecast.heading);
       forecast_heading_done_ = true;
     }
     winds_mode_ = false;
   }
-  if (IsReportOfType(line, kObservation.type)) EnterObservation(line);
-  if (IsReportOfType(line, kSpecialObservationType)) {
-    line.replace(4, 2, kObservation.type);  // from here on an ordinary observation line
-    EnterObservation(line);
+  if (IsReportOfType(kept, kObservation.type)) EnterObservation(kept);
+  if (IsReportOfType(kept, kSpecialObservationType)) {
+    kept.replace(4, 2, kObservation.type);  // from here on an ordinary observation line
+    EnterObservation(kept);
   }
-  if (Left(line, 8) == "FT  3000") {
+  if (Left(kept, 8) == "FT  3000") {
     StoreHeading(kWinds.heading);
     winds_mode_ = true;
-    line.clear();  // the table header itself is not kept
+    kept.clear();  // the table header itself is not kept
   }
-  if (!line.empty() && winds_mode_) {
+  if (!kept.empty() && winds_mode_) {
     // Character 4 is dropped: BOS 3127 3238+04 becomes BOS FD 3127 3238+04.
-    line = WindsRow(StoredLine(line).station(), Mid(line, 5));
+    kept = WindsRow(StoredLine(kept).station(), Mid(kept, 5));
   }
+  return !kept.empty();
 }
 
 void DropRepeatedWinds(LineTable& lines) {

@@ -3,6 +3,7 @@
 // stations, stores the heading lines and rewrites winds-aloft rows as
 // identifier + " FD " + row.
 #include <string>
+#include <string_view>
 
 #include "convert/line_table.h"
 #include "convert/station_list.h"
@@ -17,14 +18,15 @@ class PreDecoder {
   // substitute winds rows are drawn from random, seeded from clock.
   PreDecoder(LineTable& lines, StationList& stations, Clock& clock, RandomSource& random);
 
-  // Looks at one capture line (without its line end) and empties, rewrites
-  // or keeps it, in place.
-  void PreDecodeLine(std::string& line);
+  // Looks at one capture line (without its line end): false when nothing
+  // of it is kept (dropped, or emptied); otherwise true, with the text to
+  // store, unchanged or rewritten, in kept (without its CR LF). kept is the
+  // caller's buffer, used again for every line.
+  bool PreDecodeLine(std::string_view line, std::string& kept);
 
  private:
   void StoreHeading(std::string_view heading);
   void EnterObservation(std::string_view line);
-  void Drop(std::string& line);
 
   LineTable& lines_;
   StationList& stations_;
@@ -36,6 +38,13 @@ class PreDecoder {
   bool surface_heading_done_ = false;
   bool forecast_heading_done_ = false;
 };
+
+// What the first rules make of a capture line, found in one look at it:
+// the service's answer for a station without winds (the line holds
+// "% Identifier" anywhere), chatter to drop (a chatter word anywhere, or
+// a space for its second character), or a line for the rules after them.
+enum class CaptureLineKind { kIdentifierMessage, kChatter, kOther };
+CaptureLineKind ClassifyCaptureLine(std::string_view line);
 
 // Blanks every winds entry whose station is that of the winds entry before
 // it, so that of a run of one station's winds rows only the first remains.

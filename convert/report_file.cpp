@@ -43,7 +43,7 @@ void ReportWriter::WriteReportHeader() {
 }
 
 void ReportWriter::AppendReportLine(std::string_view text) {
-  AppendLineToFile(files_, kReportFileName, text);
+  files_.AppendLine(kReportFileName, text);
   if (!text.empty()) AppendEcho(view_, text);
 }
 

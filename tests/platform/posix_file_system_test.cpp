@@ -133,7 +133,7 @@ TEST(PosixFileSystem, AFullDeviceIsDiskFull) {
   PosixFileSystem files;
   std::filesystem::create_symlink("/dev/full", "FULL.DAT");
   try {
-    AppendLineToFile(files, "FULL.DAT", "line");
+    files.AppendLine("FULL.DAT", "line");
     FAIL() << "no failure";
   } catch (const Failure& f) {
     EXPECT_EQ(f.number(), 61);
