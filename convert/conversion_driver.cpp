@@ -74,11 +74,13 @@ void ReadCapture(ConversionContext& context, LineReader& capture) {
   long number = 0;
   std::string kept;  // the text of a kept line; its buffer serves every line
   try {
-    while (const auto line = capture.NextLine()) {
-      context.lines.SetCaptureLine(++number);
-      if (!context.pre_decoder.PreDecodeLine(*line, kept)) continue;
-      kept += kCrLf;
-      context.lines.Store(kept);
+    for (auto lines = capture.NextLines(); !lines.empty(); lines = capture.NextLines()) {
+      for (const std::string_view line : lines) {
+        context.lines.SetCaptureLine(++number);
+        if (!context.pre_decoder.PreDecodeLine(line, kept)) continue;
+        kept += kCrLf;
+        context.lines.Store(kept);
+      }
     }
   } catch (Failure& failure) {
     failure.Locate({"read", context.capture_file_name, number});

@@ -1,8 +1,6 @@
 #include "convert/pre_decoder.h"
 
 #include <array>
-#include <bit>
-#include <cstdint>
 #include <string_view>
 
 #include "decoders/report_kinds.h"
@@ -18,27 +16,6 @@ constexpr const ReportKind& kObservation = ReportKindOf("SA");
 constexpr const ReportKind& kWinds = ReportKindOf("FD");
 // A special observation, which is stored as an observation.
 constexpr std::string_view kSpecialObservationType = "RS";
-
-constexpr std::string_view kIdentifierMessage = "% Identifier";
-// A line that holds any of them is the service's, not a report. (The title
-// of the weather menu drops a line only after the test of the second
-// character, but a line dropped by either test is dropped alike.)
-constexpr std::array<std::string_view, 10> kChatterWords{
-    "ID:",     "choice",     "CompuServe", "One moment", "Host", "Off",
-    "Connect", "NO CARRIER", "\x04",       "AVIATION WEATHER"};
-
-// For each byte, the chatter words that begin with it, one bit per word:
-// a line is looked at once, and only where a word can begin.
-constexpr std::array<std::uint16_t, 256> kWordsBeginningWith = [] {
-  static_assert(kChatterWords.size() <= 16, "one bit per word");
-  std::array<std::uint16_t, 256> words{};
-  for (std::size_t w = 0; w < kChatterWords.size(); ++w) {
-    words[static_cast<unsigned char>(kChatterWords[w].front())] |= static_cast<std::uint16_t>(1u << w);
-  }
-  return words;
-}();
-static_assert(kWordsBeginningWith[static_cast<unsigned char>('%')] == 0,
-              "the identifier message is looked for apart from the chatter words");
 
 constexpr std::array<std::string_view, 8> kLevelTemperature{"",    "+02", "-16", "-24",
                                                             "-32", "-40", "-48", "-56"};
@@ -71,50 +48,17 @@ void PreDecoder::EnterObservation(std::string_view line) {
   winds_mode_ = false;
 }
 
-CaptureLineKind ClassifyCaptureLine(std::string_view line) {
-  // Menus and indented continuations have a space for their second character.
-  bool chatter = CharIs(line, 2, ' ');
-  std::size_t at = 0;
-  for (; !chatter && at < line.size(); ++at) {
-    const char c = line[at];
-    if (c == kIdentifierMessage.front()) {
-      if (line.substr(at).starts_with(kIdentifierMessage)) return CaptureLineKind::kIdentifierMessage;
-      continue;
-    }
-    for (unsigned words = kWordsBeginningWith[static_cast<unsigned char>(c)]; words != 0; words &= words - 1) {
-      if (line.substr(at).starts_with(kChatterWords[static_cast<std::size_t>(std::countr_zero(words))])) {
-        chatter = true;
-        break;
-      }
-    }
-  }
-  // Chatter, unless the rest of the line holds the identifier message,
-  // which comes before every other rule.
-  for (at = line.find(kIdentifierMessage.front(), at); at != std::string_view::npos;
-       at = line.find(kIdentifierMessage.front(), at + 1)) {
-    if (line.substr(at).starts_with(kIdentifierMessage)) return CaptureLineKind::kIdentifierMessage;
-  }
-  return chatter ? CaptureLineKind::kChatter : CaptureLineKind::kOther;
-}
-
 // The rules in their order: the identifier message and the three kinds of
 // chatter end the look at a line when they apply (one look finds which
 // applies), the others are all tried in turn.
-bool PreDecoder::PreDecodeLine(std::string_view line, std::string& kept) {
-  switch (ClassifyCaptureLine(line)) {
-    case CaptureLineKind::kIdentifierMessage: {
-      // The service's answer for a station without a winds row.
-      const std::string winds = MakeSubstituteWinds(clock_, random_);
-      StoreHeading(kWinds.heading);
-      kept = WindsRow(Mid(line, 14, 3), winds);
-      winds_mode_ = true;
-      return true;
-    }
-    case CaptureLineKind::kChatter:
-      winds_mode_ = false;
-      return false;
-    case CaptureLineKind::kOther:
-      break;
+bool PreDecoder::PreDecodeLineOf(CaptureLineKind kind, std::string_view line, std::string& kept) {
+  if (kind == CaptureLineKind::kIdentifierMessage) {
+    // The service's answer for a station without a winds row.
+    const std::string winds = MakeSubstituteWinds(clock_, random_);
+    StoreHeading(kWinds.heading);
+    kept = WindsRow(Mid(line, 14, 3), winds);
+    winds_mode_ = true;
+    return true;
   }
 
   kept.assign(line);

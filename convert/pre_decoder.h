@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "convert/chatter.h"
 #include "convert/line_table.h"
 #include "convert/station_list.h"
 #include "platform/clock.h"
@@ -22,9 +23,18 @@ class PreDecoder {
   // of it is kept (dropped, or emptied); otherwise true, with the text to
   // store, unchanged or rewritten, in kept (without its CR LF). kept is the
   // caller's buffer, used again for every line.
-  bool PreDecodeLine(std::string_view line, std::string& kept);
+  bool PreDecodeLine(std::string_view line, std::string& kept) {
+    // Most lines of a capture are chatter: they are done with at once.
+    const CaptureLineKind kind = ClassifyCaptureLine(line);
+    if (kind == CaptureLineKind::kChatter) {
+      winds_mode_ = false;
+      return false;
+    }
+    return PreDecodeLineOf(kind, line, kept);
+  }
 
  private:
+  bool PreDecodeLineOf(CaptureLineKind kind, std::string_view line, std::string& kept);
   void StoreHeading(std::string_view heading);
   void EnterObservation(std::string_view line);
 
@@ -38,13 +48,6 @@ class PreDecoder {
   bool surface_heading_done_ = false;
   bool forecast_heading_done_ = false;
 };
-
-// What the first rules make of a capture line, found in one look at it:
-// the service's answer for a station without winds (the line holds
-// "% Identifier" anywhere), chatter to drop (a chatter word anywhere, or
-// a space for its second character), or a line for the rules after them.
-enum class CaptureLineKind { kIdentifierMessage, kChatter, kOther };
-CaptureLineKind ClassifyCaptureLine(std::string_view line);
 
 // Blanks every winds entry whose station is that of the winds entry before
 // it, so that of a run of one station's winds rows only the first remains.

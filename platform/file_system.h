@@ -7,6 +7,7 @@
 // Failure carrying its classic number (see errno_failure.h).
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,17 @@ class LineReader {
   // long file is read without a copy or an allocation per line. A line
   // longer than 16 MiB is "Out of string space" (14).
   virtual std::optional<std::string_view> NextLine() = 0;
+  // The lines the reader has at hand, one at least, each as NextLine would
+  // give it and in the same order; none at the end of the file. They stay
+  // readable until the next call of either. A reader that holds many lines
+  // at once hands them all over, so that a caller going through millions
+  // of lines does not pay a call for each.
+  virtual std::span<const std::string_view> NextLines() {
+    const auto line = NextLine();
+    if (!line) return {};
+    one_ = *line;
+    return {&one_, 1};
+  }
   // The next line as a string of its own.
   std::optional<std::string> ReadLine() {
     const auto line = NextLine();
@@ -30,6 +42,9 @@ class LineReader {
   }
   // Release the file; reading is over. Closing twice is harmless.
   virtual void Close() = 0;
+
+ private:
+  std::string_view one_;  // what NextLines hands over of NextLine
 };
 
 class FileWriter {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <chrono>
@@ -59,7 +60,63 @@ class PosixLineReader final : public LineReader {
   ~PosixLineReader() override { Close(); }
 
   std::optional<std::string_view> NextLine() override {
-    std::size_t looked = 0;  // bytes of the line known to hold no line end
+    // Most lines end in the buffer, before its last byte, with CR LF or LF.
+    const char* line = buffer_.get() + pos_;
+    const char* stop = FindAnyOf(line, buffer_.get() + end_, '\n', '\r', kCtrlZ);
+    const auto at = static_cast<std::size_t>(stop - line);
+    if (at + 1 < end_ - pos_ && at <= kMaxLineLength) {
+      if (*stop == '\n') return Take(at, 1);
+      if (*stop == '\r') return Take(at, stop[1] == '\n' ? 2 : 1);
+    }
+    return NextLineFrom(at);
+  }
+
+  // The lines that end in the next few kilobytes of the buffer, before its
+  // last byte, with LF, CR LF or CR, found in one sweep, sixty-four bytes
+  // at a time; else the next line as NextLine finds it.
+  std::span<const std::string_view> NextLines() override {
+    if (lines_.empty()) lines_.resize(kSweep + 1);
+    std::size_t count = 0;
+    const char* const begin = buffer_.get();
+    const char* const end = begin + end_;
+    const char* const sweep_end = begin + std::min(end_, pos_ + kSweep);
+    const char* line = begin + pos_;  // where the next line begins
+    bool swept = true;                // no line end met that NextLine must take
+    for (const char* block = line; swept && block < sweep_end && end - block >= 64; block += 64) {
+      std::uint64_t ends = MaskOfAnyOf64(block, '\n', '\r', kCtrlZ);
+      if (line > block) ends &= ~std::uint64_t{1};  // the LF of a CR LF that ended the block before
+      while (ends != 0) {
+        const int at = std::countr_zero(ends);
+        const char* stop = block + at;
+        if (*stop == kCtrlZ || stop + 1 == end) {
+          swept = false;
+          break;
+        }
+        const int terminator = *stop == '\r' && stop[1] == '\n' ? 2 : 1;
+        lines_[count++] = std::string_view(line, static_cast<std::size_t>(stop - line));
+        line = stop + terminator;
+        ends = at + terminator < 64 ? ends & (~std::uint64_t{0} << (at + terminator)) : 0;
+      }
+    }
+    pos_ = static_cast<std::size_t>(line - begin);
+    if (count == 0) {
+      const auto next = NextLineFrom(0);
+      if (!next) return {};
+      lines_[count++] = *next;
+    }
+    return {lines_.data(), count};
+  }
+
+  void Close() override {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    pos_ = end_ = 0;
+  }
+
+ private:
+  // The next line, whose first looked bytes hold no line end: one that
+  // reaches the end of what has been read, holds a Ctrl-Z or is too long.
+  [[gnu::noinline]] std::optional<std::string_view> NextLineFrom(std::size_t looked) {
     while (true) {
       const char* line = buffer_.get() + pos_;
       const std::size_t available = end_ - pos_;
@@ -91,17 +148,14 @@ class PosixLineReader final : public LineReader {
     }
   }
 
-  void Close() override {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-    pos_ = end_ = 0;
-  }
-
- private:
   // Each read asks for this much, and the buffer holds that much beside
   // the line begun before it (which is rarely longer than a few hundred
   // bytes); it grows only for a longer line.
   static constexpr std::size_t kInitialCapacity = kBufferSize + 4096;
+  // NextLines looks this far into the buffer at a time, so that it hands
+  // over a few hundred lines of a common capture, and at most this many.
+  static constexpr std::size_t kSweep = 4096;
+  static_assert(kSweep < kMaxLineLength, "a swept line is never too long");
 
   // The line of length bytes, then its line end of terminator bytes.
   std::string_view Take(std::size_t length, std::size_t terminator) {
@@ -157,6 +211,7 @@ class PosixLineReader final : public LineReader {
   std::size_t pos_ = 0;  // where the next line begins
   std::size_t end_ = 0;  // the end of what has been read
   bool at_end_ = false;
+  std::vector<std::string_view> lines_;  // room for what NextLines hands over
 };
 
 // A write that stored part of its bytes and then failed (a disk that
