@@ -75,7 +75,10 @@ class PosixLineReader final : public LineReader {
   // last byte, with LF, CR LF or CR, found in one sweep, sixty-four bytes
   // at a time; else the next line as NextLine finds it.
   std::span<const std::string_view> NextLines() override {
-    if (lines_.empty()) lines_.resize(kSweep + 1);
+    // Room for as many lines as the bytes swept can end (a short file needs
+    // little of it).
+    const std::size_t room = std::min(end_ - pos_, kSweep) + 1;
+    if (lines_.size() < room) lines_.resize(std::max(room, std::min(2 * lines_.size(), kSweep + 1)));
     std::size_t count = 0;
     const char* const begin = buffer_.get();
     const char* const end = begin + end_;
