@@ -19,7 +19,7 @@ void DecodeStations(ConversionContext& context) {
   for (const std::string& identifier : context.stations.identifiers()) {
     for (const LineTable::Entry& entry : context.lines.entries()) {
       const StoredLine line(entry.text);
-      if (line.station() != identifier) continue;
+      if (!line.IsOfStation(identifier)) continue;
       // A line of any other type is passed over.
       if (const ReportKind* kind = FindReportKind(line.type())) {
         context.report.SetDecodedLine(entry.capture_line);

@@ -76,15 +76,14 @@ void WriteStationHeader(ConversionContext& context, const std::string& identifie
 }
 
 // A line of the report, from entry 7 on, that holds the heading of a
-// report kind, or more than one, and the station whose section it opens:
-// the first three characters of the line after it, the section's
-// identifier line. The pass looks at every line for the headings once; the
+// report kind, or more than one, and the line after it, which begins with
+// the station whose section it opens. The pass looks at every line for the headings once; the
 // copying of each station goes from heading line to heading line, since
 // the lines between them change nothing of its state.
 struct HeadingLine {
   std::size_t index = 0;  // in the report, from 0
   int headings = 0;       // how many of the headings it holds
-  std::string_view opens;
+  StoredLine next;        // its section's identifier line
 };
 
 std::vector<HeadingLine> FindHeadingLines(const std::vector<std::string>& report) {
@@ -94,7 +93,7 @@ std::vector<HeadingLine> FindHeadingLines(const std::vector<std::string>& report
     for (const ReportKind& kind : kReportKinds) headings += Contains(report[k], kind.heading) ? 1 : 0;
     if (headings == 0) continue;
     const std::string_view next = k + 1 < report.size() ? std::string_view(report[k + 1]) : std::string_view{};
-    found.push_back({k, headings, StoredLine(next).station()});
+    found.push_back({k, headings, StoredLine(next)});
   }
   return found;
 }
@@ -110,7 +109,7 @@ void CopySections(ConversionContext& context, const std::vector<std::string>& re
   std::string echo;  // one echoed line, its buffer kept for the next
   int section_count = 0;
   for (std::size_t h = 0; h < headings.size(); ++h) {
-    if (headings[h].opens != identifier) continue;  // not in a section of the station
+    if (!headings[h].next.IsOfStation(identifier)) continue;  // not in a section of the station
     section_count += headings[h].headings;
     const std::size_t end = h + 1 < headings.size() ? headings[h + 1].index : report.size();
     for (std::size_t k = headings[h].index; k < end; ++k) {

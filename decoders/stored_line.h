@@ -4,6 +4,7 @@
 // station identifier, character 4 is a space and characters 5 and 6 the
 // report type; a short line has a shorter station or an empty type. The
 // pre-decoder reads a capture line the same way before it is stored.
+#include <cstddef>
 #include <string_view>
 
 namespace xav {
@@ -13,6 +14,17 @@ class StoredLine {
   constexpr explicit StoredLine(std::string_view text) : text_(text) {}
 
   constexpr std::string_view station() const { return text_.substr(0, 3); }
+  // Whether the station is identifier. Compared byte by byte: the decoding
+  // loop asks it of every stored line for every station, and for three
+  // bytes a call of the library's comparison costs more than comparing.
+  constexpr bool IsOfStation(std::string_view identifier) const {
+    const std::string_view own = station();
+    if (own.size() != identifier.size()) return false;
+    for (std::size_t i = 0; i < own.size(); ++i) {
+      if (own[i] != identifier[i]) return false;
+    }
+    return true;
+  }
   constexpr std::string_view type() const {
     return text_.size() > 4 ? text_.substr(4, 2) : std::string_view{};
   }
