@@ -1,8 +1,10 @@
 // PreDecodeLine over the lines of a typical session (log-on and menu
 // chatter, observations, forecasts with their continuations, a winds
-// table and a "not found" message), in lines per second.
+// table and a "not found" message), and over pages of the menu, in lines
+// per second.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,17 +20,18 @@
 namespace xav::bench {
 namespace {
 
-std::vector<std::string> SessionLines() {
-  const std::string capture = GenerateCapture(CaptureSize::kTypical);
+std::vector<std::string> LinesOf(std::string_view capture) {
   std::vector<std::string> lines;
   std::size_t start = 0;
   while (start < capture.size()) {
-    const auto end = capture.find(kCrLf, start);
-    lines.push_back(capture.substr(start, end - start));
+    const auto end = std::min(capture.find(kCrLf, start), capture.size());
+    lines.emplace_back(capture.substr(start, end - start));
     start = end + kCrLf.size();
   }
   return lines;
 }
+
+std::vector<std::string> SessionLines() { return LinesOf(GenerateCapture(CaptureSize::kTypical)); }
 
 void BM_PreDecodeLine(benchmark::State& state) {
   const std::vector<std::string> lines = SessionLines();
@@ -51,7 +54,29 @@ void BM_PreDecodeLine(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<long>(lines.size()));
 }
 
+// The menu pages of the chatter-heavy capture, which are all dropped: the
+// pre-decoder's first look at a line, and nothing after it.
+void BM_PreDecodeMenuChatter(benchmark::State& state) {
+  const std::string capture = GenerateCapture(CaptureSize::kChatter);
+  std::vector<std::string> lines = LinesOf(std::string_view(capture).substr(0, 64 * 1024));
+  lines.erase(lines.begin(), lines.begin() + 12);  // the log-on, which keeps a few lines
+  lines.pop_back();                                // cut short
+  PosixFileSystem files;
+  StillClock clock;
+  SeededRandom random;
+  NullView view;
+  ConversionContext context(ConversionServices{files, clock, random, view}, "CAPTURE.LOG", Configuration{});
+  std::string kept;
+  for (auto _ : state) {
+    for (const std::string& captured : lines) {
+      if (context.pre_decoder.PreDecodeLine(captured, kept)) state.SkipWithError("a chatter line was kept");
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<long>(lines.size()));
+}
+
 BENCHMARK(BM_PreDecodeLine);
+BENCHMARK(BM_PreDecodeMenuChatter);
 
 }  // namespace
 }  // namespace xav::bench
