@@ -1,5 +1,5 @@
 // One open-append-close cycle, the unit of the conversion's file work: as
-// the program does it (AppendLineToFile on the POSIX file system) and as
+// the program does it (AppendLine of the POSIX file system) and as
 // bare system calls, in a scratch directory of the temporary directory.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -41,13 +41,13 @@ class ScratchDirectory {
 // measured is the cycle, not a file growing without end.
 constexpr long kCyclesPerFile = 4096;
 
-void BM_AppendLineToFile(benchmark::State& state) {
+void BM_AppendLine(benchmark::State& state) {
   ScratchDirectory scratch;
   PosixFileSystem files;
   long cycles = 0;
   for (auto _ : state) {
     if (++cycles % kCyclesPerFile == 0) files.OpenForWriting(kName)->Close();
-    AppendLineToFile(files, kName, kLine.substr(0, kLine.size() - 2));
+    files.AppendLine(kName, kLine.substr(0, kLine.size() - 2));
   }
   state.SetItemsProcessed(state.iterations());
 }
@@ -66,7 +66,7 @@ void BM_BareAppendCycle(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 
-BENCHMARK(BM_AppendLineToFile);
+BENCHMARK(BM_AppendLine);
 BENCHMARK(BM_BareAppendCycle);
 
 }  // namespace

@@ -3,6 +3,7 @@
 // chatter is there because the pre-decoder has to look at it and drop it.
 #include "bench/capture_generator.h"
 
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -27,6 +28,9 @@ constexpr int kObservationsOfWorstStation = 100;  // the station list's capacity
 // three writes for two report lines, the most writes a line of the report
 // can be had for.
 constexpr std::string_view kAmendedForecastBody = "FT 121212 AMD NO SIG WX 2510.";
+// Menu chatter goes out in pieces of about this size.
+constexpr std::size_t kChatterPiece = 1 << 20;
+constexpr std::size_t kMegabyte = 1000 * 1000;
 
 class Session {
  public:
@@ -43,10 +47,41 @@ class Session {
     Line("CompuServe Information Service");
     Line(" 13:58 EST Tuesday 22-Dec-26  Last access: 09:14 20-Dec-26");
     Line("One moment please...");
+    Menu();
+  }
+  // The aviation-weather menu, which the service shows again whenever the
+  // user asks for it.
+  void Menu() {
     Line("AVIATION WEATHER");
     Line(" 1 Surface Observations (SA)");
     Line(" 2 Terminal Forecasts (FT)");
     Line(" 3 Winds Aloft Forecasts (FD)");
+  }
+  // The menu asked for again ("M"), as many times as it takes to fill
+  // bytes, handed to out as the text grows. The page comes back with its
+  // items indented, so that every line of it is of a kind the pre-decoder
+  // drops (a kept line, repeated, would soon fill the line table): a
+  // chatter word, a blank second character, the menu's title.
+  void MenuChatter(std::size_t bytes, const std::function<void(std::string_view)>& out) {
+    Flush(out);
+    const std::size_t lines_before = lines_.size();
+    Line("Enter choice !M");
+    Line("One moment please...");
+    Line("AVIATION WEATHER");
+    Line("  1 Surface Observations (SA)");
+    Line("  2 Terminal Forecasts (FT)");
+    Line("  3 Winds Aloft Forecasts (FD)");
+    const std::string page = std::move(text_);
+    text_.clear();
+    lines_.resize(lines_before);  // too many to keep
+    std::string pages;
+    while (pages.size() + page.size() <= kChatterPiece) pages += page;
+    for (std::size_t written = 0; written < bytes; written += pages.size()) out(pages);
+  }
+  // The text so far goes to out; the session goes on from there.
+  void Flush(const std::function<void(std::string_view)>& out) {
+    out(text_);
+    text_.clear();
   }
   void Request(int choice, const std::vector<std::string>& stations) {
     Line("Enter choice !" + std::to_string(choice));
@@ -170,15 +205,36 @@ std::string Typical() {
   return session.text();
 }
 
-std::string Full() {
+// The full capture's reports; chatter bytes of menus come first.
+void Full(std::size_t chatter, const std::function<void(std::string_view)>& out) {
   const auto stations = Stations(100);
   Session session;
   session.LogOn();
+  if (chatter > 0) session.MenuChatter(chatter, out);
   Observations(session, stations, 10);
   Forecasts(session, stations);
   WindsTable(session, stations, 0);
   session.LogOff();
+  session.Flush(out);
+}
+
+std::string One() {
+  const auto stations = Stations(1);
+  Session session;
+  session.LogOn();
+  Observations(session, stations, 0);
+  Forecasts(session, stations);
+  WindsTable(session, stations, 0);
+  session.LogOff();
   return session.text();
+}
+
+void Chatter1G(const std::function<void(std::string_view)>& out) {
+  Session session;
+  session.LogOn();
+  session.MenuChatter(1000 * kMegabyte, out);
+  session.LogOff();
+  session.Flush(out);
 }
 
 // One station, 100 observations (the decoding loop's outer bound), then
@@ -239,21 +295,33 @@ std::string WorstComplete() {
 }  // namespace
 
 std::optional<CaptureSize> ParseCaptureSize(std::string_view name) {
+  if (name == "one") return CaptureSize::kOne;
   if (name == "typical") return CaptureSize::kTypical;
   if (name == "full") return CaptureSize::kFull;
   if (name == "worst") return CaptureSize::kWorst;
   if (name == "worst-complete") return CaptureSize::kWorstComplete;
+  if (name == "chatter") return CaptureSize::kChatter;
+  if (name == "chatter-1g") return CaptureSize::kChatter1G;
   return std::nullopt;
 }
 
-std::string GenerateCapture(CaptureSize size) {
+void WriteCapture(CaptureSize size, const std::function<void(std::string_view)>& out) {
   switch (size) {
-    case CaptureSize::kTypical: return Typical();
-    case CaptureSize::kFull: return Full();
-    case CaptureSize::kWorst: return Worst();
-    case CaptureSize::kWorstComplete: return WorstComplete();
+    case CaptureSize::kOne: return out(One());
+    case CaptureSize::kTypical: return out(Typical());
+    case CaptureSize::kFull: return Full(0, out);
+    case CaptureSize::kWorst: return out(Worst());
+    case CaptureSize::kWorstComplete: return out(WorstComplete());
+    case CaptureSize::kChatter: return Full(20 * kMegabyte, out);
+    case CaptureSize::kChatter1G: return Chatter1G(out);
   }
   throw std::invalid_argument("capture size");
+}
+
+std::string GenerateCapture(CaptureSize size) {
+  std::string capture;
+  WriteCapture(size, [&](std::string_view piece) { capture += piece; });
+  return capture;
 }
 
 }  // namespace xav::bench

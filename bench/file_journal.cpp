@@ -15,8 +15,8 @@ class RecordingReader final : public LineReader {
   RecordingReader(std::unique_ptr<LineReader> inner, Journal journal, std::size_t entry)
       : inner_(std::move(inner)), journal_(std::move(journal)), entry_(entry) {}
 
-  std::optional<std::string> ReadLine() override {
-    auto line = inner_->ReadLine();
+  std::optional<std::string_view> NextLine() override {
+    const auto line = inner_->NextLine();
     JournalEntry& noted = (*journal_)[entry_];
     if (line) {
       noted.bytes_read += line->size() + 2;  // with its CR LF
@@ -105,6 +105,11 @@ void RecordingFileSystem::Delete(std::string_view name) {
   Note(FileRequest::kDelete, name);
 }
 
+std::unique_ptr<DirectoryLock> RecordingFileSystem::LockWorkingDirectory() {
+  Note(FileRequest::kLock, ".");
+  return inner_.LockWorkingDirectory();
+}
+
 std::vector<std::string> RecordingFileSystem::ListFiles() {
   Note(FileRequest::kList, ".");
   return inner_.ListFiles();
@@ -125,7 +130,7 @@ std::string SerializeJournal(const std::vector<JournalEntry>& journal) {
 bool JournalCursor::Next(JournalRecord& record) {
   if (pos_ >= text_.size()) return false;
   const char request = text_[pos_++];
-  if (std::string_view("ERWADL").find(request) == std::string_view::npos) {
+  if (std::string_view("ERWADLK").find(request) == std::string_view::npos) {
     throw std::runtime_error("journal: unknown request");
   }
   record.request = static_cast<FileRequest>(request);

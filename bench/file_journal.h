@@ -21,6 +21,7 @@ enum class FileRequest : char {
   kAppend = 'A',  // opened at its end, written, closed
   kDelete = 'D',
   kList = 'L',    // the working directory listed
+  kLock = 'K',    // the working directory locked for the rest of the run
 };
 
 struct JournalEntry {
@@ -42,9 +43,11 @@ class RecordingFileSystem final : public FileSystem {
   std::unique_ptr<FileWriter> OpenForAppending(std::string_view name) override;
   void Delete(std::string_view name) override;
   std::vector<std::string> ListFiles() override;
-  // Passed on, not noted: once per conversion, not a file the floor replays.
+  // Passed on, not noted: once per conversion, and a test, not a file the
+  // floor replays.
   bool IsLink(std::string_view name) override { return inner_.IsLink(name); }
-  std::unique_ptr<DirectoryLock> LockWorkingDirectory() override { return inner_.LockWorkingDirectory(); }
+  // Noted: the floor takes the lock too (three system calls a conversion).
+  std::unique_ptr<DirectoryLock> LockWorkingDirectory() override;
 
   const std::vector<JournalEntry>& journal() const { return *journal_; }
 

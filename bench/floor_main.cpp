@@ -1,13 +1,15 @@
 // xavcis-floor JOURNAL [--load-only|--summary]: performs the file operations noted
 // in a journal (see file_journal.h) and nothing else: each request with
 // the fewest system calls that do it, every file opened, written in one
-// call and closed, as the conversion must. Run it in a directory prepared
+// call and closed, as the conversion must, and the directory's lock taken
+// as the converter takes it (open, flock, close). Run it in a directory prepared
 // like the converter's. The records are read from the mapped journal as
 // the replay goes; with --load-only the journal is read the same way but
 // nothing is done, which shows what reading it costs the replay; with
 // --summary it says what the replay would do.
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -80,8 +82,16 @@ class Names {
   const std::string* last_ = nullptr;
 };
 
+// The directory's lock, taken as the converter takes it and held to the
+// end of the replay.
+int lock_fd = -1;
+
 void Replay(const Step& step) {
   switch (step.request) {
+    case FileRequest::kLock:
+      lock_fd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      if (lock_fd < 0 || flock(lock_fd, LOCK_EX | LOCK_NB) != 0) Fail("lock", ".");
+      return;
     case FileRequest::kExists: {
       const int fd = open(step.name, O_RDONLY);
       if (fd >= 0) close(fd);
@@ -134,7 +144,7 @@ int main(int argc, char** argv) {
   }
   xav::bench::JournalCursor journal(MapWholeFile(argv[1]));
   Names names;
-  std::size_t counts[6] = {};
+  std::size_t counts[7] = {};
   std::uint64_t written = 0;
   try {
     JournalRecord record;
@@ -144,7 +154,7 @@ int main(int argc, char** argv) {
       if (mode.empty()) {
         Replay(step);
       } else if (mode == "--summary") {
-        ++counts[std::string_view("ERWADL").find(static_cast<char>(step.request))];
+        ++counts[std::string_view("ERWADLK").find(static_cast<char>(step.request))];
         written += step.bytes.size();
       }
     }
@@ -154,9 +164,10 @@ int main(int argc, char** argv) {
   }
   if (mode == "--summary") {
     std::printf("files %zu, exists %zu, reads %zu, writes %zu, appends %zu, deletes %zu, listings %zu, "
-                "bytes written %llu\n",
-                names.size(), counts[0], counts[1], counts[2], counts[3], counts[4], counts[5],
+                "locks %zu, bytes written %llu\n",
+                names.size(), counts[0], counts[1], counts[2], counts[3], counts[4], counts[5], counts[6],
                 static_cast<unsigned long long>(written));
   }
+  if (lock_fd >= 0) close(lock_fd);
   return 0;
 }

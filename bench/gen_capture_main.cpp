@@ -7,10 +7,13 @@
 int main(int argc, char** argv) {
   const auto size = argc == 2 ? xav::bench::ParseCaptureSize(argv[1]) : std::nullopt;
   if (!size) {
-    std::cerr << "usage: xavcis-gen-capture typical|full|worst|worst-complete > CAPTURE.LOG\n";
+    std::cerr << "usage: xavcis-gen-capture one|typical|full|worst|worst-complete|chatter|chatter-1g"
+                 " > CAPTURE.LOG\n";
     return 2;
   }
-  const std::string capture = xav::bench::GenerateCapture(*size);
-  std::fwrite(capture.data(), 1, capture.size(), stdout);
-  return std::fflush(stdout) == 0 ? 0 : 1;
+  bool written = true;
+  xav::bench::WriteCapture(*size, [&](std::string_view piece) {
+    written = written && std::fwrite(piece.data(), 1, piece.size(), stdout) == piece.size();
+  });
+  return written && std::fflush(stdout) == 0 ? 0 : 1;
 }

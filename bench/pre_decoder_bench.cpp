@@ -1,10 +1,11 @@
 // PreDecodeLine over the lines of a typical session (log-on and menu
 // chatter, observations, forecasts with their continuations, a winds
-// table and a "not found" message), in lines per second; a run is a
-// batch of 16 sessions.
+// table and a "not found" message), and over pages of the menu, in lines
+// per second.
 #include <benchmark/benchmark.h>
 
-#include <memory>
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,22 +20,18 @@
 namespace xav::bench {
 namespace {
 
-std::vector<std::string> SessionLines() {
-  const std::string capture = GenerateCapture(CaptureSize::kTypical);
+std::vector<std::string> LinesOf(std::string_view capture) {
   std::vector<std::string> lines;
   std::size_t start = 0;
   while (start < capture.size()) {
-    const auto end = capture.find(kCrLf, start);
-    lines.push_back(capture.substr(start, end - start));
+    const auto end = std::min(capture.find(kCrLf, start), capture.size());
+    lines.emplace_back(capture.substr(start, end - start));
     start = end + kCrLf.size();
   }
   return lines;
 }
 
-// Every session starts a conversion afresh, within the tables' room. The
-// contexts are made with the timer stopped, a batch at a time, so that
-// neither making them nor stopping the timer is what is measured.
-constexpr int kSessionsPerBatch = 16;
+std::vector<std::string> SessionLines() { return LinesOf(GenerateCapture(CaptureSize::kTypical)); }
 
 void BM_PreDecodeLine(benchmark::State& state) {
   const std::vector<std::string> lines = SessionLines();
@@ -42,28 +39,44 @@ void BM_PreDecodeLine(benchmark::State& state) {
   StillClock clock;
   SeededRandom random;
   NullView view;
-  std::vector<std::unique_ptr<ConversionContext>> contexts;
-  std::string line;
+  std::optional<ConversionContext> context;
+  std::string kept;
   for (auto _ : state) {
+    // Every session starts a conversion afresh, within the tables' room;
+    // making the context is not what is measured.
     state.PauseTiming();
-    contexts.clear();
-    for (int i = 0; i < kSessionsPerBatch; ++i) {
-      contexts.push_back(std::make_unique<ConversionContext>(ConversionServices{files, clock, random, view},
-                                                             "CAPTURE.LOG", Configuration{}));
-    }
+    context.emplace(ConversionServices{files, clock, random, view}, "CAPTURE.LOG", Configuration{});
     state.ResumeTiming();
-    for (const auto& context : contexts) {
-      for (const std::string& captured : lines) {
-        line.assign(captured);
-        context->pre_decoder.PreDecodeLine(line);
-        benchmark::DoNotOptimize(line.data());
-      }
+    for (const std::string& captured : lines) {
+      benchmark::DoNotOptimize(context->pre_decoder.PreDecodeLine(captured, kept));
     }
   }
-  state.SetItemsProcessed(state.iterations() * kSessionsPerBatch * static_cast<long>(lines.size()));
+  state.SetItemsProcessed(state.iterations() * static_cast<long>(lines.size()));
+}
+
+// The menu pages of the chatter-heavy capture, which are all dropped: the
+// pre-decoder's first look at a line, and nothing after it.
+void BM_PreDecodeMenuChatter(benchmark::State& state) {
+  const std::string capture = GenerateCapture(CaptureSize::kChatter);
+  std::vector<std::string> lines = LinesOf(std::string_view(capture).substr(0, 64 * 1024));
+  lines.erase(lines.begin(), lines.begin() + 12);  // the log-on, which keeps a few lines
+  lines.pop_back();                                // cut short
+  PosixFileSystem files;
+  StillClock clock;
+  SeededRandom random;
+  NullView view;
+  ConversionContext context(ConversionServices{files, clock, random, view}, "CAPTURE.LOG", Configuration{});
+  std::string kept;
+  for (auto _ : state) {
+    for (const std::string& captured : lines) {
+      if (context.pre_decoder.PreDecodeLine(captured, kept)) state.SkipWithError("a chatter line was kept");
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<long>(lines.size()));
 }
 
 BENCHMARK(BM_PreDecodeLine);
+BENCHMARK(BM_PreDecodeMenuChatter);
 
 }  // namespace
 }  // namespace xav::bench

@@ -19,7 +19,7 @@ void DecodeStations(ConversionContext& context) {
   for (const std::string& identifier : context.stations.identifiers()) {
     for (const LineTable::Entry& entry : context.lines.entries()) {
       const StoredLine line(entry.text);
-      if (line.station() != identifier) continue;
+      if (!line.IsOfStation(identifier)) continue;
       // A line of any other type is passed over.
       if (const ReportKind* kind = FindReportKind(line.type())) {
         context.report.SetDecodedLine(entry.capture_line);
@@ -72,13 +72,15 @@ void Convert(ConversionContext& context) {
 
 void ReadCapture(ConversionContext& context, LineReader& capture) {
   long number = 0;
+  std::string kept;  // the text of a kept line; its buffer serves every line
   try {
-    while (auto line = capture.ReadLine()) {
-      context.lines.SetCaptureLine(++number);
-      context.pre_decoder.PreDecodeLine(*line);
-      if (line->empty()) continue;
-      *line += kCrLf;
-      context.lines.Store(std::move(*line));
+    for (auto lines = capture.NextLines(); !lines.empty(); lines = capture.NextLines()) {
+      for (const std::string_view line : lines) {
+        context.lines.SetCaptureLine(++number);
+        if (!context.pre_decoder.PreDecodeLine(line, kept)) continue;
+        kept += kCrLf;
+        context.lines.Store(kept);
+      }
     }
   } catch (Failure& failure) {
     failure.Locate({"read", context.capture_file_name, number});

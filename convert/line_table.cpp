@@ -9,7 +9,7 @@ namespace xav {
 LineLimitReached::LineLimitReached()
     : Failure(failure_number::kSubscriptOutOfRange, "the line table holds 3999 lines") {}
 
-LineTable::LineTable(ConversionView& view) : view_(view) { entries_.reserve(kLineTableCapacity); }
+LineTable::LineTable(ConversionView& view) : view_(view) {}
 
 void LineTable::Store(std::string text) {
   if (static_cast<long>(entries_.size()) + 1 > kLineTableCapacity) throw LineLimitReached();

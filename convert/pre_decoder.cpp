@@ -17,9 +17,6 @@ constexpr const ReportKind& kWinds = ReportKindOf("FD");
 // A special observation, which is stored as an observation.
 constexpr std::string_view kSpecialObservationType = "RS";
 
-constexpr std::array<std::string_view, 9> kChatter{
-    "ID:", "choice", "CompuServe", "One moment", "Host", "Off", "Connect", "NO CARRIER", "\x04"};
-
 constexpr std::array<std::string_view, 8> kLevelTemperature{"",    "+02", "-16", "-24",
                                                             "-32", "-40", "-48", "-56"};
 
@@ -51,49 +48,42 @@ void PreDecoder::EnterObservation(std::string_view line) {
   winds_mode_ = false;
 }
 
-void PreDecoder::Drop(std::string& line) {
-  line.clear();
-  winds_mode_ = false;
-}
-
-// The rules in their order: the first four end the look at a line when
-// they apply, the others are all tried in turn.
-void PreDecoder::PreDecodeLine(std::string& line) {
-  // The service's answer for a station without a winds row.
-  if (Contains(line, "% Identifier")) {
+// The rules in their order: the identifier message and the three kinds of
+// chatter end the look at a line when they apply (one look finds which
+// applies), the others are all tried in turn.
+bool PreDecoder::PreDecodeLineOf(CaptureLineKind kind, std::string_view line, std::string& kept) {
+  if (kind == CaptureLineKind::kIdentifierMessage) {
+    // The service's answer for a station without a winds row.
     const std::string winds = MakeSubstituteWinds(clock_, random_);
     StoreHeading(kWinds.heading);
-    line = WindsRow(Mid(line, 14, 3), winds);
+    kept = WindsRow(Mid(line, 14, 3), winds);
     winds_mode_ = true;
-    return;
+    return true;
   }
-  for (const std::string_view word : kChatter) {
-    if (Contains(line, word)) return Drop(line);
-  }
-  if (CharIs(line, 2, ' ')) return Drop(line);  // menus, indented continuations
-  if (Contains(line, "AVIATION WEATHER")) return Drop(line);
 
-  if (IsReportOfType(line, kForecast.type)) {
+  kept.assign(line);
+  if (IsReportOfType(kept, kForecast.type)) {
     if (!forecast_heading_done_) {
       StoreHeading(kForecast.heading);
       forecast_heading_done_ = true;
     }
     winds_mode_ = false;
   }
-  if (IsReportOfType(line, kObservation.type)) EnterObservation(line);
-  if (IsReportOfType(line, kSpecialObservationType)) {
-    SetReportType(line, kObservation.type);  // from here on an ordinary observation line
-    EnterObservation(line);
+  if (IsReportOfType(kept, kObservation.type)) EnterObservation(kept);
+  if (IsReportOfType(kept, kSpecialObservationType)) {
+    SetReportType(kept, kObservation.type);  // from here on an ordinary observation line
+    EnterObservation(kept);
   }
-  if (Left(line, 8) == "FT  3000") {
+  if (Left(kept, 8) == "FT  3000") {
     StoreHeading(kWinds.heading);
     winds_mode_ = true;
-    line.clear();  // the table header itself is not kept
+    kept.clear();  // the table header itself is not kept
   }
-  if (!line.empty() && winds_mode_) {
+  if (!kept.empty() && winds_mode_) {
     // Character 4 is dropped: BOS 3127 3238+04 becomes BOS FD 3127 3238+04.
-    line = WindsRow(StoredLine(line).station(), Mid(line, 5));
+    kept = WindsRow(StoredLine(kept).station(), Mid(kept, 5));
   }
+  return !kept.empty();
 }
 
 void DropRepeatedWinds(LineTable& lines) {

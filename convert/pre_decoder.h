@@ -3,7 +3,9 @@
 // stations, stores the heading lines and rewrites winds-aloft rows as
 // identifier + " FD " + row.
 #include <string>
+#include <string_view>
 
+#include "convert/chatter.h"
 #include "convert/line_table.h"
 #include "convert/station_list.h"
 #include "platform/clock.h"
@@ -17,14 +19,24 @@ class PreDecoder {
   // substitute winds rows are drawn from random, seeded from clock.
   PreDecoder(LineTable& lines, StationList& stations, Clock& clock, RandomSource& random);
 
-  // Looks at one capture line (without its line end) and empties, rewrites
-  // or keeps it, in place.
-  void PreDecodeLine(std::string& line);
+  // Looks at one capture line (without its line end): false when nothing
+  // of it is kept (dropped, or emptied); otherwise true, with the text to
+  // store, unchanged or rewritten, in kept (without its CR LF). kept is the
+  // caller's buffer, used again for every line.
+  bool PreDecodeLine(std::string_view line, std::string& kept) {
+    // Most lines of a capture are chatter: they are done with at once.
+    const CaptureLineKind kind = ClassifyCaptureLine(line);
+    if (kind == CaptureLineKind::kChatter) {
+      winds_mode_ = false;
+      return false;
+    }
+    return PreDecodeLineOf(kind, line, kept);
+  }
 
  private:
+  bool PreDecodeLineOf(CaptureLineKind kind, std::string_view line, std::string& kept);
   void StoreHeading(std::string_view heading);
   void EnterObservation(std::string_view line);
-  void Drop(std::string& line);
 
   LineTable& lines_;
   StationList& stations_;

@@ -1,7 +1,5 @@
 #include "convert/report_file.h"
 
-#include <cstdio>
-
 #include "convert/echo.h"
 #include "decoders/decoding_failure.h"
 #include "decoders/report_kinds.h"
@@ -43,7 +41,7 @@ void ReportWriter::WriteReportHeader() {
 }
 
 void ReportWriter::AppendReportLine(std::string_view text) {
-  AppendLineToFile(files_, kReportFileName, text);
+  files_.AppendLine(kReportFileName, text);
   if (!text.empty()) AppendEcho(view_, text);
 }
 
@@ -61,9 +59,9 @@ std::string FormatUtcTime(Clock& clock, const Configuration& configuration) {
   const LocalTime now = clock.Now();
   int hour = now.hour + UtcOffsetHours(configuration);
   if (hour >= 24) hour -= 24;
-  char text[8];
-  std::snprintf(text, sizeof text, "%02d%02d", hour % 100, now.minute % 100);
-  return text;
+  // Two digits each; the winds decoder and every station file ask for it.
+  return {static_cast<char>('0' + hour / 10 % 10), static_cast<char>('0' + hour % 10),
+          static_cast<char>('0' + now.minute / 10 % 10), static_cast<char>('0' + now.minute % 10)};
 }
 
 }  // namespace xav

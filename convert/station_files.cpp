@@ -1,6 +1,5 @@
 #include "convert/station_files.h"
 
-#include <cstdint>
 #include <vector>
 
 #include "convert/echo.h"
@@ -14,12 +13,6 @@
 namespace xav {
 namespace {
 
-// A report line is tested for the headings of the report kinds in the
-// order of their table, which opens with these three.
-static_assert(kReportKinds[0].heading == "TERMINAL FORECASTS" &&
-                  kReportKinds[1].heading == "SURFACE WEATHER OBSERVATIONS" &&
-                  kReportKinds[2].heading == "WINDS ALOFT",
-              "the pass tests TERMINAL FORECASTS, SURFACE WEATHER OBSERVATIONS, WINDS ALOFT, in this order");
 constexpr long kFirstSearchedEntry = 7;  // entries 1..6 are the report's own header
 constexpr int kSectionLimit = 4;
 
@@ -27,8 +20,9 @@ constexpr int kSectionLimit = 4;
 std::vector<std::string> ReadReportLines(ConversionContext& context) {
   std::vector<std::string> lines;
   std::size_t text = 0;
+  std::string shown;  // one line of the listing, its buffer kept for the next
   auto report = context.services.files.OpenForReading(kReportFileName);
-  while (auto line = report->ReadLine()) {
+  while (const auto line = report->NextLine()) {
     if (line->empty()) continue;
     if (static_cast<long>(lines.size()) >= kReportLinesCapacity) {
       throw Failure(failure_number::kSubscriptOutOfRange, "more than 4000 report lines",
@@ -39,8 +33,9 @@ std::vector<std::string> ReadReportLines(ConversionContext& context) {
                     {"read", std::string(kReportFileName)});
     }
     text += line->size();
-    context.services.view.AppendText(DosLine(Left(*line, 75)));
-    lines.push_back(std::move(*line));
+    shown.assign(Left(*line, 75)).append(kCrLf);
+    context.services.view.AppendText(shown);
+    lines.emplace_back(*line);
   }
   report->Close();
   return lines;
@@ -80,52 +75,49 @@ void WriteStationHeader(ConversionContext& context, const std::string& identifie
   file->Close();
 }
 
-// Bit h is set when the line holds heading h anywhere. Worked out once per
-// line: the copying looks at every line again for every station entry, and
-// searching each line for the three headings each time was most of the
-// pass's own work.
-using HeadingMarks = std::vector<std::uint8_t>;
-static_assert(kReportKinds.size() <= 8, "one bit of a mark per heading");
+// A line of the report, from entry 7 on, that holds the heading of a
+// report kind, or more than one, and the line after it, which begins with
+// the station whose section it opens. The pass looks at every line for the headings once; the
+// copying of each station goes from heading line to heading line, since
+// the lines between them change nothing of its state.
+struct HeadingLine {
+  std::size_t index = 0;  // in the report, from 0
+  int headings = 0;       // how many of the headings it holds
+  StoredLine next;        // its section's identifier line
+};
 
-HeadingMarks MarkHeadings(const std::vector<std::string>& report) {
-  HeadingMarks marks(report.size(), 0);
-  for (std::size_t k = 0; k < report.size(); ++k) {
-    for (std::size_t h = 0; h < kReportKinds.size(); ++h) {
-      if (Contains(report[k], kReportKinds[h].heading)) marks[k] |= static_cast<std::uint8_t>(1u << h);
-    }
+std::vector<HeadingLine> FindHeadingLines(const std::vector<std::string>& report) {
+  std::vector<HeadingLine> found;
+  for (std::size_t k = kFirstSearchedEntry - 1; k < report.size(); ++k) {
+    int headings = 0;
+    for (const ReportKind& kind : kReportKinds) headings += Contains(report[k], kind.heading) ? 1 : 0;
+    if (headings == 0) continue;
+    const std::string_view next = k + 1 < report.size() ? std::string_view(report[k + 1]) : std::string_view{};
+    found.push_back({k, headings, StoredLine(next)});
   }
-  return marks;
+  return found;
 }
 
 // A section of the station starts at a heading line whose next line begins
-// with its identifier and runs to the next heading line. The heading that
-// opens a fourth section is still copied, and nothing after it.
+// with its identifier and runs to the next heading line; a heading line
+// that opens another station's section ends it. Each heading of a line
+// counts as a section, and the heading line that opens a fourth is still
+// copied, with nothing after it.
 void CopySections(ConversionContext& context, const std::vector<std::string>& report,
-                  const HeadingMarks& marks, const std::string& identifier) {
+                  const std::vector<HeadingLine>& headings, const std::string& identifier) {
   const std::string name = StationFileName(identifier);
-  const auto entry = [&](long k) -> std::string_view {
-    return k >= 1 && k <= static_cast<long>(report.size()) ? report[static_cast<std::size_t>(k - 1)]
-                                                           : std::string_view{};
-  };
-  bool in_station_section = false;
+  std::string echo;  // one echoed line, its buffer kept for the next
   int section_count = 0;
-  for (long k = kFirstSearchedEntry; k <= static_cast<long>(report.size()); ++k) {
-    const std::uint8_t held = marks[static_cast<std::size_t>(k - 1)];
-    for (std::size_t h = 0; h < kReportKinds.size(); ++h) {
-      if ((held & (1u << h)) == 0) continue;
-      // The line after a heading is its section's identifier line, which
-      // begins with the station as the decoded line did.
-      if (StoredLine(entry(k + 1)).station() == identifier) {
-        in_station_section = true;
-        ++section_count;
-      } else {
-        in_station_section = false;
-      }
+  for (std::size_t h = 0; h < headings.size(); ++h) {
+    if (!headings[h].next.IsOfStation(identifier)) continue;  // not in a section of the station
+    section_count += headings[h].headings;
+    const std::size_t end = h + 1 < headings.size() ? headings[h + 1].index : report.size();
+    for (std::size_t k = headings[h].index; k < end; ++k) {
+      context.services.files.AppendLine(name, report[k]);
+      if (section_count >= kSectionLimit) return;
+      echo.assign(report[k]).append(kCrLf);
+      AppendEcho(context.services.view, echo);
     }
-    if (!in_station_section) continue;
-    AppendLineToFile(context.services.files, name, entry(k));
-    if (section_count >= kSectionLimit) return;
-    AppendEcho(context.services.view, DosLine(entry(k)));
   }
 }
 
@@ -149,9 +141,9 @@ void UpdateStationFiles(ConversionContext& context) {
   for (const std::string& identifier : context.stations.identifiers()) WriteStationHeader(context, identifier);
 
   view.ClearText();
-  const HeadingMarks marks = MarkHeadings(report);
+  const std::vector<HeadingLine> headings = FindHeadingLines(report);
   for (const std::string& identifier : context.stations.identifiers()) {
-    CopySections(context, report, marks, identifier);
+    CopySections(context, report, headings, identifier);
   }
 }
 

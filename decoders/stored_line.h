@@ -19,6 +19,17 @@ class StoredLine {
   constexpr explicit StoredLine(std::string_view text) : text_(text) {}
 
   constexpr std::string_view station() const { return text_.substr(0, kStationLength); }
+  // Whether the station is identifier. Compared byte by byte: the decoding
+  // loop asks it of every stored line for every station, and for three
+  // bytes a call of the library's comparison costs more than comparing.
+  constexpr bool IsOfStation(std::string_view identifier) const {
+    const std::string_view own = station();
+    if (own.size() != identifier.size()) return false;
+    for (std::size_t i = 0; i < own.size(); ++i) {
+      if (own[i] != identifier[i]) return false;
+    }
+    return true;
+  }
   constexpr std::string_view type() const {
     return text_.size() > kTypeOffset ? text_.substr(kTypeOffset, kTypeLength) : std::string_view{};
   }

@@ -4,8 +4,8 @@
 
 namespace xav {
 
-void AppendLineToFile(FileSystem& files, std::string_view name, std::string_view text) {
-  auto writer = files.OpenForAppending(name);
+void FileSystem::AppendLine(std::string_view name, std::string_view text) {
+  auto writer = OpenForAppending(name);
   writer->Write(DosLine(text));
   writer->Close();
 }

@@ -7,6 +7,7 @@
 // Failure carrying its classic number (see errno_failure.h).
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,10 +18,33 @@ class LineReader {
  public:
   virtual ~LineReader() = default;
   // The next line without its line end, or nothing at the end of the file.
-  // A line longer than 16 MiB is "Out of string space" (14).
-  virtual std::optional<std::string> ReadLine() = 0;
+  // The line stays readable until the next call or Close: it lies in the
+  // reader's own buffer, which is used again for the lines after it, so a
+  // long file is read without a copy or an allocation per line. A line
+  // longer than 16 MiB is "Out of string space" (14).
+  virtual std::optional<std::string_view> NextLine() = 0;
+  // The lines the reader has at hand, one at least, each as NextLine would
+  // give it and in the same order; none at the end of the file. They stay
+  // readable until the next call of either. A reader that holds many lines
+  // at once hands them all over, so that a caller going through millions
+  // of lines does not pay a call for each.
+  virtual std::span<const std::string_view> NextLines() {
+    const auto line = NextLine();
+    if (!line) return {};
+    one_ = *line;
+    return {&one_, 1};
+  }
+  // The next line as a string of its own.
+  std::optional<std::string> ReadLine() {
+    const auto line = NextLine();
+    if (!line) return std::nullopt;
+    return std::string(*line);
+  }
   // Release the file; reading is over. Closing twice is harmless.
   virtual void Close() = 0;
+
+ private:
+  std::string_view one_;  // what NextLines hands over of NextLine
 };
 
 class FileWriter {
@@ -49,6 +73,11 @@ class FileSystem {
   virtual std::unique_ptr<FileWriter> OpenForWriting(std::string_view name) = 0;
   // Created when missing; writing goes to its end.
   virtual std::unique_ptr<FileWriter> OpenForAppending(std::string_view name) = 0;
+  // Writes text and CR LF at the end of the named file, opening and closing
+  // it around the one line so that the line is on disk when this returns:
+  // what a writer from OpenForAppending does with one Write of the line.
+  // A file system may do it more directly, with the same effects.
+  virtual void AppendLine(std::string_view name, std::string_view text);
   virtual void Delete(std::string_view name) = 0;
   // True when the name is a symbolic link. Writing goes through a link, as
   // the shell's ">" does, so a caller that would replace a file keeps a
@@ -67,7 +96,7 @@ class FileSystem {
 class LinesInMemory final : public LineReader {
  public:
   explicit LinesInMemory(std::vector<std::string> lines) : lines_(std::move(lines)) {}
-  std::optional<std::string> ReadLine() override {
+  std::optional<std::string_view> NextLine() override {
     if (next_ >= lines_.size()) return std::nullopt;
     return lines_[next_++];
   }
@@ -77,9 +106,5 @@ class LinesInMemory final : public LineReader {
   std::vector<std::string> lines_;
   std::size_t next_ = 0;
 };
-
-// Writes text and CR LF at the end of the named file, opening and closing it
-// around the one line so that the line is on disk when this returns.
-void AppendLineToFile(FileSystem& files, std::string_view name, std::string_view text);
 
 }  // namespace xav

@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
+#include <cstring>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -16,6 +18,8 @@
 #include "failure/failure.h"
 #include "platform/dos_names.h"
 #include "platform/errno_failure.h"
+#include "text/byte_search.h"
+#include "text/dos_text.h"
 
 namespace xav {
 namespace {
@@ -48,53 +52,62 @@ int OpenDosName(std::string_view name, int flags) {
 
 class PosixLineReader final : public LineReader {
  public:
-  PosixLineReader(int fd, std::string name) : fd_(fd), name_(std::move(name)), buffer_(kBufferSize) {}
+  PosixLineReader(int fd, std::string name)
+      : fd_(fd),
+        name_(std::move(name)),
+        buffer_(std::make_unique_for_overwrite<char[]>(kInitialCapacity)),
+        capacity_(kInitialCapacity) {}
   ~PosixLineReader() override { Close(); }
 
-  std::optional<std::string> ReadLine() override {
-    if (fd_ < 0 && pos_ == end_) return std::nullopt;
-    std::string line;
-    bool consumed = false;
-    while (true) {
-      if (pos_ == end_ && !Fill()) return consumed ? std::optional(line) : std::nullopt;
-      const char c = buffer_[pos_];
-      if (c == '\n') {
-        ++pos_;
-        return line;
-      }
-      if (c == '\r') {
-        ++pos_;
-        if ((pos_ < end_ || Fill()) && buffer_[pos_] == '\n') ++pos_;
-        return line;
-      }
-      if (c == kCtrlZ) {
-        // A run of Ctrl-Z that reaches the end of the file is the DOS
-        // end-of-file mark; anywhere else it is text.
-        std::size_t run = 0;
-        while ((pos_ < end_ || Fill()) && buffer_[pos_] == kCtrlZ) {
-          ++run;
-          ++pos_;
+  std::optional<std::string_view> NextLine() override {
+    // Most lines end in the buffer, before its last byte, with CR LF or LF.
+    const char* line = buffer_.get() + pos_;
+    const char* stop = FindAnyOf(line, buffer_.get() + end_, '\n', '\r', kCtrlZ);
+    const auto at = static_cast<std::size_t>(stop - line);
+    if (at + 1 < end_ - pos_ && at <= kMaxLineLength) {
+      if (*stop == '\n') return Take(at, 1);
+      if (*stop == '\r') return Take(at, stop[1] == '\n' ? 2 : 1);
+    }
+    return NextLineFrom(at);
+  }
+
+  // The lines that end in the next few kilobytes of the buffer, before its
+  // last byte, with LF, CR LF or CR, found in one sweep, sixty-four bytes
+  // at a time; else the next line as NextLine finds it.
+  std::span<const std::string_view> NextLines() override {
+    // Room for as many lines as the bytes swept can end (a short file needs
+    // little of it).
+    const std::size_t room = std::min(end_ - pos_, kSweep) + 1;
+    if (lines_.size() < room) lines_.resize(std::max(room, std::min(2 * lines_.size(), kSweep + 1)));
+    std::size_t count = 0;
+    const char* const begin = buffer_.get();
+    const char* const end = begin + end_;
+    const char* const sweep_end = begin + std::min(end_, pos_ + kSweep);
+    const char* line = begin + pos_;  // where the next line begins
+    bool swept = true;                // no line end met that NextLine must take
+    for (const char* block = line; swept && block < sweep_end && end - block >= 64; block += 64) {
+      std::uint64_t ends = MaskOfAnyOf64(block, '\n', '\r', kCtrlZ);
+      if (line > block) ends &= ~std::uint64_t{1};  // the LF of a CR LF that ended the block before
+      while (ends != 0) {
+        const int at = std::countr_zero(ends);
+        const char* stop = block + at;
+        if (*stop == kCtrlZ || stop + 1 == end) {
+          swept = false;
+          break;
         }
-        if (pos_ == end_) return consumed ? std::optional(line) : std::nullopt;
-        line.append(run, kCtrlZ);
-        consumed = true;
-        if (line.size() > kMaxLineLength) {
-          throw Failure(failure_number::kOutOfStringSpace, "line longer than 16 MiB", {"read", name_});
-        }
-        continue;
-      }
-      const auto stop = std::find_if(buffer_.begin() + static_cast<long>(pos_),
-                                     buffer_.begin() + static_cast<long>(end_), [](char ch) {
-                                       return ch == '\n' || ch == '\r' || ch == kCtrlZ;
-                                     });
-      const auto taken = static_cast<std::size_t>(stop - buffer_.begin()) - pos_;
-      line.append(buffer_.data() + pos_, taken);
-      pos_ += taken;
-      consumed = true;
-      if (line.size() > kMaxLineLength) {
-        throw Failure(failure_number::kOutOfStringSpace, "line longer than 16 MiB", {"read", name_});
+        const int terminator = *stop == '\r' && stop[1] == '\n' ? 2 : 1;
+        lines_[count++] = std::string_view(line, static_cast<std::size_t>(stop - line));
+        line = stop + terminator;
+        ends = at + terminator < 64 ? ends & (~std::uint64_t{0} << (at + terminator)) : 0;
       }
     }
+    pos_ = static_cast<std::size_t>(line - begin);
+    if (count == 0) {
+      const auto next = NextLineFrom(0);
+      if (!next) return {};
+      lines_[count++] = *next;
+    }
+    return {lines_.data(), count};
   }
 
   void Close() override {
@@ -104,25 +117,138 @@ class PosixLineReader final : public LineReader {
   }
 
  private:
-  // Refills the buffer; false at the end of the file.
+  // The next line, whose first looked bytes hold no line end: one that
+  // reaches the end of what has been read, holds a Ctrl-Z or is too long.
+  [[gnu::noinline]] std::optional<std::string_view> NextLineFrom(std::size_t looked) {
+    while (true) {
+      const char* line = buffer_.get() + pos_;
+      const std::size_t available = end_ - pos_;
+      const auto at = static_cast<std::size_t>(
+          FindAnyOf(line + looked, line + available, '\n', '\r', kCtrlZ) - line);
+      if (at > kMaxLineLength) {
+        throw Failure(failure_number::kOutOfStringSpace, "line longer than 16 MiB", {"read", name_});
+      }
+      if (at == available) {
+        looked = at;
+        if (!Fill()) return Finish(at);  // the last line has no line end
+        continue;
+      }
+      if (line[at] == '\n') return Take(at, 1);
+      if (line[at] == '\r') {
+        // CR LF, or a CR alone; its LF may come with the next read.
+        if (at + 1 == available && !Fill()) return Take(at, 1);
+        return Take(at, buffer_[pos_ + at + 1] == '\n' ? 2 : 1);
+      }
+      // A run of Ctrl-Z that reaches the end of the file is the DOS
+      // end-of-file mark; anywhere else it is text.
+      std::size_t run_end = at;
+      while (true) {
+        while (pos_ + run_end < end_ && buffer_[pos_ + run_end] == kCtrlZ) ++run_end;
+        if (pos_ + run_end < end_) break;
+        if (!Fill()) return Finish(at);
+      }
+      looked = run_end;
+    }
+  }
+
+  // Each read asks for this much, and the buffer holds that much beside
+  // the line begun before it (which is rarely longer than a few hundred
+  // bytes); it grows only for a longer line.
+  static constexpr std::size_t kInitialCapacity = kBufferSize + 4096;
+  // NextLines looks this far into the buffer at a time, so that it hands
+  // over a few hundred lines of a common capture, and at most this many.
+  static constexpr std::size_t kSweep = 4096;
+  static_assert(kSweep < kMaxLineLength, "a swept line is never too long");
+
+  // The line of length bytes, then its line end of terminator bytes.
+  std::string_view Take(std::size_t length, std::size_t terminator) {
+    const std::string_view line(buffer_.get() + pos_, length);
+    pos_ += length + terminator;
+    return line;
+  }
+
+  // At the end of the file: the line of length bytes unless it is empty;
+  // whatever follows it (a Ctrl-Z mark) is not text.
+  std::optional<std::string_view> Finish(std::size_t length) {
+    const std::string_view line(buffer_.get() + pos_, length);
+    pos_ = end_;
+    if (length == 0) return std::nullopt;
+    return line;
+  }
+
+  // Reads the next piece of the file after what the buffer holds; false at
+  // the end of the file. The line begun so far moves to the front first,
+  // so that it stays in one piece.
   bool Fill() {
-    if (fd_ < 0) return false;
+    if (fd_ < 0 || at_end_) return false;
+    const std::size_t kept = end_ - pos_;
+    if (pos_ > 0) {
+      std::memmove(buffer_.get(), buffer_.get() + pos_, kept);
+      pos_ = 0;
+      end_ = kept;
+    }
+    if (capacity_ - end_ < kBufferSize) {
+      const std::size_t capacity = std::max(2 * capacity_, end_ + kBufferSize);
+      auto larger = std::make_unique_for_overwrite<char[]>(capacity);
+      std::memcpy(larger.get(), buffer_.get(), end_);
+      buffer_ = std::move(larger);
+      capacity_ = capacity;
+    }
     ssize_t n;
     do {
-      n = ::read(fd_, buffer_.data(), buffer_.size());
+      n = ::read(fd_, buffer_.get() + end_, kBufferSize);
     } while (n < 0 && errno == EINTR);
     if (n < 0) ThrowErrnoFailure(errno, "read", name_);
-    pos_ = 0;
-    end_ = static_cast<std::size_t>(n);
-    return n > 0;
+    if (n == 0) {
+      at_end_ = true;
+      return false;
+    }
+    end_ += static_cast<std::size_t>(n);
+    return true;
   }
 
   int fd_;
   std::string name_;
-  std::vector<char> buffer_;
-  std::size_t pos_ = 0;
-  std::size_t end_ = 0;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t capacity_;
+  std::size_t pos_ = 0;  // where the next line begins
+  std::size_t end_ = 0;  // the end of what has been read
+  bool at_end_ = false;
+  std::vector<std::string_view> lines_;  // room for what NextLines hands over
 };
+
+// A write that stored part of its bytes and then failed (a disk that
+// fills up in the middle of a line) leaves the file as it was before them:
+// the part is cut off again, which needs no space. Only a failure comes
+// here, so a write that goes through costs no extra call.
+void TakeBack(int fd, std::size_t stored) {
+  if (stored == 0) return;
+  // Appending or writing from the start, the offset stands right after the
+  // stored part. A device or a FIFO cannot be cut and is left alone.
+  const off_t end = ::lseek(fd, 0, SEEK_CUR);
+  if (end >= static_cast<off_t>(stored)) (void)::ftruncate(fd, end - static_cast<off_t>(stored));
+}
+
+// Stores all of bytes, in as many calls of write as it takes. Callers hand
+// over whole lines, so a failure, which takes back what part of them was
+// stored, leaves whole lines.
+void WriteAll(int fd, std::string_view bytes, const WriteCall& write, std::string_view name) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int error = errno;
+      TakeBack(fd, done);
+      ThrowErrnoFailure(error, "write", name);
+    }
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+void CloseWritten(int fd, std::string_view name) {
+  if (::close(fd) != 0 && errno != EINTR) ThrowErrnoFailure(errno, "close", name);
+}
 
 class PosixFileWriter final : public FileWriter {
  public:
@@ -142,38 +268,19 @@ class PosixFileWriter final : public FileWriter {
     Flush();
     const int fd = fd_;
     fd_ = -1;
-    if (::close(fd) != 0 && errno != EINTR) ThrowErrnoFailure(errno, "close", name_);
+    CloseWritten(fd, name_);
   }
 
  private:
-  // Callers hand over whole lines, and pending_ always ends where one of
-  // their writes ended, so a flush that is taken back leaves whole lines.
+  // pending_ always ends where one of the caller's writes ended.
   void Flush() {
-    std::size_t done = 0;
-    while (done < pending_.size()) {
-      const ssize_t n = write_(fd_, pending_.data() + done, pending_.size() - done);
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        const int error = errno;
-        pending_.clear();
-        TakeBack(done);
-        ThrowErrnoFailure(error, "write", name_);
-      }
-      done += static_cast<std::size_t>(n);
+    try {
+      WriteAll(fd_, pending_, write_, name_);
+    } catch (...) {
+      pending_.clear();
+      throw;
     }
     pending_.clear();
-  }
-
-  // A write that stored part of its bytes and then failed (a disk that
-  // fills up in the middle of a line) leaves the file as it was before
-  // them: the part is cut off again, which needs no space. Only a failure
-  // comes here, so a write that goes through costs no extra call.
-  void TakeBack(std::size_t stored) {
-    if (stored == 0) return;
-    // Appending or writing from the start, the offset stands right after
-    // the stored part. A device or a FIFO cannot be cut and is left alone.
-    const off_t end = ::lseek(fd_, 0, SEEK_CUR);
-    if (end >= static_cast<off_t>(stored)) (void)::ftruncate(fd_, end - static_cast<off_t>(stored));
   }
 
   int fd_;
@@ -255,6 +362,23 @@ std::unique_ptr<FileWriter> PosixFileSystem::OpenForWriting(std::string_view nam
 
 std::unique_ptr<FileWriter> PosixFileSystem::OpenForAppending(std::string_view name) {
   return OpenWriter(name, O_APPEND);
+}
+
+// The writer's open, write and close, without the writer: a conversion
+// appends every line of its report this way, thousands of times, and
+// nothing here allocates once the line buffer has grown to the longest
+// line.
+void PosixFileSystem::AppendLine(std::string_view name, std::string_view text) {
+  const int fd = OpenDosName(name, O_WRONLY | O_CREAT | O_APPEND);
+  if (fd < 0) ThrowErrnoFailure(errno, "open", name);
+  line_.assign(text).append(kCrLf);
+  try {
+    WriteAll(fd, line_, write_, name);
+  } catch (...) {
+    ::close(fd);
+    throw;
+  }
+  CloseWritten(fd, name);
 }
 
 void PosixFileSystem::Delete(std::string_view name) {

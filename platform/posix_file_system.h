@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <string>
 
 #include "platform/file_system.h"
 
@@ -25,6 +26,7 @@ class PosixFileSystem final : public FileSystem {
   std::unique_ptr<LineReader> OpenForReading(std::string_view name) override;
   std::unique_ptr<FileWriter> OpenForWriting(std::string_view name) override;
   std::unique_ptr<FileWriter> OpenForAppending(std::string_view name) override;
+  void AppendLine(std::string_view name, std::string_view text) override;
   void Delete(std::string_view name) override;
   bool IsLink(std::string_view name) override;
   std::vector<std::string> ListFiles() override;
@@ -34,6 +36,7 @@ class PosixFileSystem final : public FileSystem {
   std::unique_ptr<FileWriter> OpenWriter(std::string_view name, int mode_flags);
 
   WriteCall write_;
+  std::string line_;  // the line AppendLine writes, kept for the next
 };
 
 }  // namespace xav

@@ -3,15 +3,20 @@
 # and the window against the batch converter. BENCHMARKS.md holds the
 # figures and explains them.
 #
-#   scripts/bench.sh [SIZE...]     sizes: typical full worst-complete worst
-#                                  (all four when none is named)
+#   scripts/bench.sh [SIZE...]     sizes: one typical full worst-complete chatter
+#                                  chatter-1g worst (all of them when none is named)
+#
+# The converter and the floor run in interleaved pairs (xavcis-paired): on a
+# shared machine the load drifts, and runs taken in blocks carry the drift
+# into the ratio. The figures are medians over the pairs.
 #
 # Environment:
 #   XAVCIS_BENCH_BUILD   build directory (default build-bench, Release)
 #   XAVCIS_BENCH_DIR     scratch directory for the captures and their output
 #                        (default: a new one in $TMPDIR or /tmp, kept)
-#   XAVCIS_BENCH_RUNS    hyperfine runs of the small sizes (default 30)
-#   XAVCIS_BENCH_WORST_RUNS  runs of the worst case, tens of seconds each (3)
+#   XAVCIS_BENCH_RUNS    pairs of the small sizes (default 40)
+#   XAVCIS_BENCH_LARGE_RUNS  pairs of chatter-1g, about half a second each (10)
+#   XAVCIS_BENCH_WORST_RUNS  pairs of the worst case, tens of seconds each (3)
 #   XAVCIS_BENCH_MICRO=0 skips the Google Benchmark programs
 #   XAVCIS_WINDOW        the window program (default the build's app/xavcis)
 #   XAVCIS_WINDOW_RUNS   measurements of the window per size (default 10)
@@ -20,11 +25,12 @@ set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${XAVCIS_BENCH_BUILD:-$here/build-bench}
-runs=${XAVCIS_BENCH_RUNS:-30}
+runs=${XAVCIS_BENCH_RUNS:-40}
+large_runs=${XAVCIS_BENCH_LARGE_RUNS:-10}
 worst_runs=${XAVCIS_BENCH_WORST_RUNS:-3}
 window_runs=${XAVCIS_WINDOW_RUNS:-10}
 sizes=("$@")
-[ ${#sizes[@]} -gt 0 ] || sizes=(typical full worst-complete worst)
+[ ${#sizes[@]} -gt 0 ] || sizes=(one typical full worst-complete chatter chatter-1g worst)
 
 # --- tools -----------------------------------------------------------------
 
@@ -34,7 +40,7 @@ if [ ! -x /usr/bin/time ]; then
   if [ "$(id -u)" -eq 0 ]; then as_root=(); else as_root=(sudo); fi
   DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends time
 fi
-for tool in hyperfine cmake tmux; do
+for tool in cmake tmux; do
   command -v "$tool" >/dev/null || { echo "bench.sh: $tool is missing (make deps installs it)" >&2; exit 1; }
 done
 
@@ -44,12 +50,13 @@ done
 generator=()
 [ -f "$build/CMakeCache.txt" ] || generator=(-G Ninja)
 cmake -S "$here" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release >/dev/null
-targets=(xavcis-convert xavcis-gen-capture xavcis-record-journal xavcis-floor xavcis-microbench)
+targets=(xavcis-convert xavcis-gen-capture xavcis-record-journal xavcis-floor xavcis-paired xavcis-microbench)
 if cmake --build "$build" --target help | grep -qE '^(\.\.\. )?xavcis(:| |$)'; then targets+=(xavcis); fi
 cmake --build "$build" --target "${targets[@]}"
 
 convert=$build/app/xavcis-convert
 floor=$build/bench/xavcis-floor
+paired=$build/bench/xavcis-paired
 window=${XAVCIS_WINDOW:-$build/app/xavcis}
 
 work=${XAVCIS_BENCH_DIR:-$(mktemp -d "${TMPDIR:-/tmp}/xavcis-bench-XXXXXX")}
@@ -61,18 +68,12 @@ echo "== machine"
 echo "CPUs: $(nproc), $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')"
 echo "kernel: $(uname -sr)"
 df -T "$work" | awk 'NR==2 {print "scratch: '"$work"' on " $1 ", " $2}'
-echo "hyperfine: $(hyperfine --version), build: $build (Release)"
+echo "build: $build (Release); load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 
 # --- helpers ---------------------------------------------------------------
 
-# mean and median (ms) of a command in a hyperfine CSV export.
-csv_field() {  # file command column
-  awk -F, -v cmd="$2" -v col="$3" '
-    NR == 1 { for (i = 1; i <= NF; i++) if ($i == col) c = i; next }
-    $1 == cmd { printf "%.2f", $c * 1000 }' "$1"
-}
-
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+# A field (name=value) of xavcis-paired's line.
+field() { tr ' ' '\n' <<<"$1" | awk -F= -v name="$2" '$1 == name { print $2 }'; }
 
 peak_kb() {  # directory command...
   local report
@@ -95,6 +96,7 @@ check_outcome() {  # size status stderr-file
 }
 
 summary=()
+declare -A batch_ms  # the converter's median per size, for the window's ratio
 
 # --- converter against the floor -------------------------------------------
 
@@ -106,7 +108,7 @@ for size in "${sizes[@]}"; do
   cp "$here/samples/skyvane/XAV.CNF" "$dir/"
 
   echo
-  echo "== $size: $(wc -l <"$dir/CAPTURE.LOG") capture lines"
+  echo "== $size: $(wc -l <"$dir/CAPTURE.LOG") capture lines, $(stat -c %s "$dir/CAPTURE.LOG") bytes"
   # One conversion first, so that every timed run (and the journal) starts
   # from the state a conversion leaves: the old files are there.
   status=0
@@ -120,26 +122,35 @@ for size in "${sizes[@]}"; do
   echo "1_XAV.DAT: $(stat -c %s "$dir/1_XAV.DAT") bytes"
 
   options=(--warmup 3 --runs "$runs")
-  if [ "$size" = worst ]; then options=(--warmup 1 --runs "$worst_runs" --ignore-failure); fi
-  (cd "$dir" && hyperfine -N "${options[@]}" --export-csv "$work/$size.csv" \
-    --command-name convert "$convert CAPTURE.LOG" \
-    --command-name floor "$floor $work/$size.journal" \
-    --command-name journal-load "$floor $work/$size.journal --load-only")
+  case $size in
+    chatter-1g) options=(--warmup 1 --runs "$large_runs") ;;
+    worst) options=(--warmup 1 --runs "$worst_runs" --ignore-failure) ;;
+  esac
+  result=$(cd "$dir" && "$paired" "${options[@]}" --csv "$work/$size.pairs.csv" \
+    "$convert CAPTURE.LOG" "$floor $work/$size.journal")
+  echo "converter (A) against the floor (B): $result"
+  # What the floor spends on reading its journal, which the converter does
+  # not need to, beside a process that does nothing.
+  load=$(cd "$dir" && "$paired" "${options[@]}" "$floor $work/$size.journal --load-only" /bin/true)
+  echo "journal load (A) against /bin/true (B): $load"
 
-  convert_ms=$(csv_field "$work/$size.csv" convert mean)
-  floor_ms=$(csv_field "$work/$size.csv" floor mean)
-  load_ms=$(csv_field "$work/$size.csv" journal-load mean)
-  convert_median=$(csv_field "$work/$size.csv" convert median)
-  floor_median=$(csv_field "$work/$size.csv" floor median)
-  # The floor also reads its journal; against the replay alone (the floor
-  # less its journal load, process start included) the ratio is strictest.
-  strict_ms=$(awk -v f="$floor_ms" -v l="$load_ms" 'BEGIN { printf "%.2f", f - l }')
+  convert_ms=$(field "$result" a_median_ms)
+  floor_ms=$(field "$result" b_median_ms)
+  load_ms=$(field "$load" a_median_ms)
+  batch_ms[$size]=$convert_ms
+  # Against the replay alone (the floor less its journal load, process
+  # start included) the ratio is strictest.
+  strict=$(awk -v c="$convert_ms" -v f="$floor_ms" -v l="$load_ms" -v t="$(field "$load" b_median_ms)" \
+    'BEGIN { printf "%.2f", c / (f - l + t) }')
   peak=$(peak_kb "$dir" "$convert" CAPTURE.LOG)
-  summary+=("$(printf '%-15s convert %10s ms  floor %10s ms  ratio %5s  (medians %s; replay alone %s)  peak %6s KiB' \
-    "$size" "$convert_ms" "$floor_ms" "$(ratio "$convert_ms" "$floor_ms")" \
-    "$(ratio "$convert_median" "$floor_median")" "$(ratio "$convert_ms" "$strict_ms")" "$peak")")
+  summary+=("$(printf '%-15s %3s pairs  convert %9s ms  floor %9s ms  ratio of medians %s  median pair ratio %s (%s to %s)  against the replay alone %s  peak %6s KiB' \
+    "$size" "$(field "$result" pairs)" "$convert_ms" "$floor_ms" "$(field "$result" ratio_of_medians)" \
+    "$(field "$result" median_pair_ratio)" "$(field "$result" pair_ratio_q1)" "$(field "$result" pair_ratio_q3)" \
+    "$strict" "$peak")")
   echo "${summary[-1]}"
 done
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
 # --- the window ------------------------------------------------------------
 
@@ -217,7 +228,7 @@ if [ -x "$window" ]; then
     conversion=$(for _ in $(seq "$window_runs"); do
       start_until "$work/$size" "$caption" "$window CAPTURE.LOG" >/dev/null
       keys_until M-c "${done_text//./\\.}"; done | median)
-    batch=$(csv_field "$work/$size.csv" convert mean)
+    batch=${batch_ms[$size]}
     net=$(awk -v a="$conversion" -v b="$probe_keys" 'BEGIN { printf "%.1f", a - b }')
     summary+=("$(printf '%-15s window conversion %7s ms median, %7s ms without the method  batch %8s ms  ratio %5s (%s without the method)' \
       "$size" "$conversion" "$net" "$batch" "$(ratio "$conversion" "$batch")" "$(ratio "$net" "$batch")")")
@@ -236,5 +247,5 @@ if [ "${XAVCIS_BENCH_MICRO:-1}" != 0 ]; then
 fi
 
 echo
-echo "== summary (means of hyperfine runs; scratch $work)"
+echo "== summary (medians over interleaved pairs; scratch $work)"
 printf '%s\n' "${summary[@]}"

@@ -9,6 +9,9 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <iterator>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,16 +27,52 @@ using test::ReadFile;
 using test::ScratchDirectory;
 using test::WriteFile;
 
-std::vector<std::string> LinesOf(std::string_view bytes) {
+using Lines = std::vector<std::string>;
+
+// How a test takes the lines: one at a time, as many as the reader holds
+// at a time, or each way in turn.
+enum class Taking { kOneByOne, kMany, kInTurn };
+
+Lines LinesOf(std::string_view bytes, Taking taking = Taking::kOneByOne) {
   WriteFile("IN.TXT", bytes);
   PosixFileSystem files;
   auto reader = files.OpenForReading("IN.TXT");
-  std::vector<std::string> lines;
-  while (auto line = reader->ReadLine()) lines.push_back(*line);
+  Lines lines;
+  bool many = taking == Taking::kMany;
+  while (true) {
+    if (taking == Taking::kInTurn) many = !many;
+    if (many) {
+      const auto taken = reader->NextLines();
+      if (taken.empty()) break;
+      lines.insert(lines.end(), taken.begin(), taken.end());
+    } else {
+      const auto line = reader->NextLine();
+      if (!line) break;
+      lines.emplace_back(*line);
+    }
+  }
   return lines;
 }
 
-using Lines = std::vector<std::string>;
+// The lines of a file, read by the rules in the plainest way: a run of
+// Ctrl-Z at the very end is the end-of-file mark; lines end at CR LF, a
+// lone CR or a lone LF; a last line without its end counts unless empty.
+Lines ByTheRules(std::string_view bytes) {
+  while (!bytes.empty() && bytes.back() == '\x1a') bytes.remove_suffix(1);
+  Lines lines;
+  std::string line;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] != '\r' && bytes[i] != '\n') {
+      line += bytes[i];
+      continue;
+    }
+    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+    lines.push_back(std::move(line));
+    line.clear();
+  }
+  if (!line.empty()) lines.push_back(std::move(line));
+  return lines;
+}
 
 TEST(PosixFileSystem, LinesEndAtCrLfLoneCrOrLoneLf) {
   ScratchDirectory dir;
@@ -55,7 +94,47 @@ TEST(PosixFileSystem, LinesEndAtCrLfLoneCrOrLoneLf) {
       {"A\x1a\r\nB", {"A\x1a", "B"}},
       {std::string("N\0L\r\n", 5), {std::string("N\0L", 3)}},
   };
-  for (const auto& c : cases) EXPECT_EQ(LinesOf(c.bytes), c.lines) << ::testing::PrintToString(c.bytes);
+  for (const auto& c : cases) {
+    EXPECT_EQ(ByTheRules(c.bytes), c.lines) << ::testing::PrintToString(c.bytes);
+    for (const Taking taking : {Taking::kOneByOne, Taking::kMany, Taking::kInTurn}) {
+      EXPECT_EQ(LinesOf(c.bytes, taking), c.lines) << ::testing::PrintToString(c.bytes);
+    }
+  }
+}
+
+// The reader takes the file in reads of 64 KiB and looks for line ends
+// many bytes at a time: a line end, or a run of Ctrl-Z, that falls at or
+// across the end of a read, lines longer than a read, and files of any
+// mixture of them read as the rules say, whichever way they are taken.
+TEST(PosixFileSystem, LinesReadAsTheRulesSayAcrossTheReads) {
+  ScratchDirectory dir;
+  std::vector<std::string> files;
+  constexpr std::size_t kRead = 64 * 1024;
+  for (std::size_t length = kRead - 3; length <= kRead + 2; ++length) {
+    for (const std::string_view end : {"\r\n", "\r", "\n", "\x1a\x1a\r\n", "\x1a", "\r\x1a", "\n\r"}) {
+      files.push_back("A\r\n" + std::string(length, 'x') + std::string(end) + "B\r\n");
+      files.push_back(std::string(length, 'x') + std::string(end));
+    }
+  }
+  std::mt19937 random(2026);
+  for (int file = 0; file < 24; ++file) {
+    std::string bytes;
+    while (bytes.size() < 300 * 1024) {
+      const std::size_t length = random() % 50 == 0 ? random() % (150 * 1024) : random() % 90;
+      for (std::size_t i = 0; i < length; ++i) bytes += random() % 100 == 0 ? '\x1a' : static_cast<char>('a' + random() % 26);
+      const std::string_view ends[] = {"\r\n", "\r\n", "\r\n", "\n", "\r", "\x1a\r\n"};
+      bytes += ends[random() % std::size(ends)];
+    }
+    if (file % 3 == 0) bytes.append(random() % 5 + 1, '\x1a');  // the end-of-file mark
+    if (file % 4 == 1) bytes.resize(bytes.size() - 1);         // the last line end cut short
+    files.push_back(std::move(bytes));
+  }
+  for (std::size_t f = 0; f < files.size(); ++f) {
+    const Lines expected = ByTheRules(files[f]);
+    for (const Taking taking : {Taking::kOneByOne, Taking::kMany, Taking::kInTurn}) {
+      EXPECT_TRUE(LinesOf(files[f], taking) == expected) << "file " << f << ", taken " << static_cast<int>(taking);
+    }
+  }
 }
 
 TEST(PosixFileSystem, LinesAcrossBufferBoundaries) {
@@ -146,7 +225,7 @@ TEST(PosixFileSystem, AFullDeviceIsDiskFull) {
   PosixFileSystem files;
   std::filesystem::create_symlink("/dev/full", "FULL.DAT");
   try {
-    AppendLineToFile(files, "FULL.DAT", "line");
+    files.AppendLine("FULL.DAT", "line");
     FAIL() << "no failure";
   } catch (const Failure& f) {
     EXPECT_EQ(f.number(), 61);
@@ -159,23 +238,29 @@ TEST(PosixFileSystem, AFullDeviceIsDiskFull) {
 TEST(PosixFileSystem, AWriteThatFailsPartWayLeavesTheFileAsBeforeIt) {
   // Each step of a script is one write() call: bytes stored, or -errno.
   using Script = std::vector<long>;
+  // To a file holding "old\r\n": one line appended (the line's text, its
+  // CR LF added), or a writer that appends; else a writer to a new file.
+  enum How { kAppendLine, kAppend, kWrite };
   struct Case {
     const char* what;
-    bool append;  // to a file holding "old\r\n"; else written anew
+    How how;
     std::vector<std::string> writes;
     Script script;
     int number;  // 0: no failure
     std::string file;
   } cases[] = {
-      {"append: part of the line, then a full disk", true, {"TEMPERATURE 55 DEG F\r\n"}, {11, -ENOSPC},
+      {"one line: part of it, then a full disk", kAppendLine, {"TEMPERATURE 55 DEG F"}, {11, -ENOSPC}, 61,
+       "old\r\n"},
+      {"one line: nothing stored", kAppendLine, {"LINE"}, {-ENOSPC}, 61, "old\r\n"},
+      {"one line: short writes that go through", kAppendLine, {"LINE"}, {1, 2, 3}, 0, "old\r\nLINE\r\n"},
+      {"append: part of the line, then a full disk", kAppend, {"TEMPERATURE 55 DEG F\r\n"}, {11, -ENOSPC},
        61, "old\r\n"},
-      {"append: nothing stored", true, {"LINE\r\n"}, {-ENOSPC}, 61, "old\r\n"},
-      {"append: short writes that go through", true, {"LINE\r\n"}, {1, 2, 3}, 0, "old\r\nLINE\r\n"},
-      {"new file: part of the header, then an I/O error", false, {"ONE\r\nTWO\r\nTHREE\r\n"}, {9, -EIO},
+      {"append: short writes that go through", kAppend, {"LINE\r\n"}, {1, 2, 3}, 0, "old\r\nLINE\r\n"},
+      {"new file: part of the header, then an I/O error", kWrite, {"ONE\r\nTWO\r\nTHREE\r\n"}, {9, -EIO},
        57, ""},
       // The first 64 KiB went out whole in a write of their own; only the
       // line after them is taken back.
-      {"new file: a later flush fails", false, {std::string(65534, 'x') + "\r\n", "NEXT\r\n"},
+      {"new file: a later flush fails", kWrite, {std::string(65534, 'x') + "\r\n", "NEXT\r\n"},
        {65536, 2, -ENOSPC}, 61, std::string(65534, 'x') + "\r\n"},
   };
   for (const auto& c : cases) {
@@ -191,16 +276,25 @@ TEST(PosixFileSystem, AWriteThatFailsPartWayLeavesTheFileAsBeforeIt) {
       }
       return ::write(fd, bytes, std::min(size, static_cast<std::size_t>(next)));
     });
+    const auto open_descriptors = [] {
+      return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator());
+    };
+    const auto descriptors_before = open_descriptors();
     int number = 0;
     try {
-      auto writer = c.append ? files.OpenForAppending("OUT.DAT") : files.OpenForWriting("OUT.DAT");
-      for (const auto& bytes : c.writes) writer->Write(bytes);
-      writer->Close();
+      if (c.how == kAppendLine) {
+        files.AppendLine("OUT.DAT", c.writes.front());
+      } else {
+        auto writer = c.how == kAppend ? files.OpenForAppending("OUT.DAT") : files.OpenForWriting("OUT.DAT");
+        for (const auto& bytes : c.writes) writer->Write(bytes);
+        writer->Close();
+      }
     } catch (const Failure& failure) {
       number = failure.number();
     }
     EXPECT_EQ(number, c.number);
     EXPECT_EQ(step, c.script.size());
+    EXPECT_EQ(open_descriptors(), descriptors_before);  // a failure closes the file too
     const std::string file = ReadFile("OUT.DAT");
     EXPECT_TRUE(file == c.file) << file.size() << " bytes, ending "
                                 << ::testing::PrintToString(file.substr(file.size() - std::min<std::size_t>(file.size(), 24)));

@@ -11,9 +11,9 @@ class CountingReader final : public LineReader {
  public:
   CountingReader(FaultyFileSystem& owner, std::unique_ptr<LineReader> real, std::string name)
       : owner_(owner), real_(std::move(real)), name_(std::move(name)) {}
-  std::optional<std::string> ReadLine() override {
+  std::optional<std::string_view> NextLine() override {
     owner_.Check(FileOp::kReadLine, name_);
-    return real_->ReadLine();
+    return real_->NextLine();
   }
   void Close() override { real_->Close(); }
 
