@@ -118,9 +118,9 @@ void EditorController::ShowFileLines(const std::string& name, bool keep_empty_li
   std::size_t shown = 0;
   std::string chunk;
   while (true) {
-    std::optional<std::string> line;
+    std::optional<std::string_view> line;  // in the reader's buffer, copied into chunk
     try {
-      line = file->ReadLine();
+      line = file->NextLine();
     } catch (const Failure& failure) {
       // A line too long to hold is far beyond what the text box shows.
       if (failure.number() != failure_number::kOutOfStringSpace) throw;
