@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <bit>
 #include <cerrno>
-#include <cstring>
 #include <chrono>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -75,10 +75,6 @@ class PosixLineReader final : public LineReader {
   // last byte, with LF, CR LF or CR, found in one sweep, sixty-four bytes
   // at a time; else the next line as NextLine finds it.
   std::span<const std::string_view> NextLines() override {
-    // Room for as many lines as the bytes swept can end (a short file needs
-    // little of it).
-    const std::size_t room = std::min(end_ - pos_, kSweep) + 1;
-    if (lines_.size() < room) lines_.resize(std::max(room, std::min(2 * lines_.size(), kSweep + 1)));
     std::size_t count = 0;
     const char* const begin = buffer_.get();
     const char* const end = begin + end_;
@@ -96,6 +92,8 @@ class PosixLineReader final : public LineReader {
           break;
         }
         const int terminator = *stop == '\r' && stop[1] == '\n' ? 2 : 1;
+        // The room grows with what is swept: a short file needs little.
+        if (count == lines_.size()) lines_.resize(std::max<std::size_t>(64, 2 * count));
         lines_[count++] = std::string_view(line, static_cast<std::size_t>(stop - line));
         line = stop + terminator;
         ends = at + terminator < 64 ? ends & (~std::uint64_t{0} << (at + terminator)) : 0;
@@ -105,6 +103,7 @@ class PosixLineReader final : public LineReader {
     if (count == 0) {
       const auto next = NextLineFrom(0);
       if (!next) return {};
+      if (lines_.empty()) lines_.resize(1);
       lines_[count++] = *next;
     }
     return {lines_.data(), count};
@@ -156,7 +155,8 @@ class PosixLineReader final : public LineReader {
   // bytes); it grows only for a longer line.
   static constexpr std::size_t kInitialCapacity = kBufferSize + 4096;
   // NextLines looks this far into the buffer at a time, so that it hands
-  // over a few hundred lines of a common capture, and at most this many.
+  // over a few hundred lines of a common capture, and at most this many
+  // (each line has its line end at least).
   static constexpr std::size_t kSweep = 4096;
   static_assert(kSweep < kMaxLineLength, "a swept line is never too long");
 
