@@ -10,6 +10,7 @@
 // OBSERVATIONS, WINDS ALOFT. The pre-decoder keeps its rules in an order of
 // its own and takes only names from here.
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 #include "decoders/decoder_services.h"
@@ -37,10 +38,13 @@ constexpr const ReportKind* FindReportKind(std::string_view type) {
 
 // The kind of a type code that the table holds, for code that names a
 // kind: a code it does not hold does not compile.
+// (By index: the undefined-behaviour sanitizer makes a comparison of a
+// pointer with null no constant expression.)
 consteval const ReportKind& ReportKindOf(std::string_view type) {
-  const ReportKind* kind = FindReportKind(type);
-  if (kind == nullptr) throw "no such report kind";
-  return *kind;
+  for (std::size_t i = 0; i < kReportKinds.size(); ++i) {
+    if (kReportKinds[i].type == type) return kReportKinds[i];
+  }
+  throw "no such report kind";
 }
 
 // Decodes one stored line (the pre-decoded capture line with its CR LF)
