@@ -22,8 +22,6 @@
 
 #include <clocale>
 #include <cstring>
-#include <iostream>
-#include <optional>
 #include <string>
 
 #include "app/batch_view.h"
@@ -49,18 +47,24 @@ int main(int argc, char** argv) {
   // Only a terminal needs the locale (to know whether it takes UTF-8).
   if (errors_on_terminal || output_on_terminal) std::setlocale(LC_CTYPE, "");
   const bool utf8 = (errors_on_terminal || output_on_terminal) && LocaleIsUtf8();
-  std::optional<TerminalTextBuffer> shown_errors;
-  if (errors_on_terminal) shown_errors.emplace(*std::cerr.rdbuf(), utf8);
-  std::ostream errors(shown_errors ? &*shown_errors : std::cerr.rdbuf());
-  errors.setf(std::ios::unitbuf);
+  // Standard error gets each text at once, unbuffered; on a terminal every
+  // byte as the window would show it. (No C++ streams: setting them up was
+  // a tenth of the start of the program.)
+  const auto errors = [&](std::string_view text) {
+    if (errors_on_terminal) {
+      WriteAll(STDERR_FILENO, ShownOnTerminal(text, utf8));
+    } else {
+      WriteAll(STDERR_FILENO, text);
+    }
+  };
 
   // After each failure box, one line: what was being done on which file,
   // and why. Whatever bytes a name or a line brings, it stays one line; on
-  // a terminal it is shown as the window would show it, so it passes the
-  // terminal filter of the other output as it is.
+  // a terminal it is shown as the window would show it, so it goes out as
+  // it is.
   BatchView view(errors, [&](std::string_view detail) {
     const std::string shown = errors_on_terminal ? ShownOnOneLine(detail, utf8) : ControlsAsQuestionMarks(detail);
-    std::cerr << kProgramName << ": " << shown << '\n';
+    WriteAll(STDERR_FILENO, std::string(kProgramName) + ": " + shown + "\n");
   });
   const std::string capture = CaptureNameFromArguments(argc, argv);
   if (IsUsageRequest(capture)) {
@@ -85,11 +89,11 @@ int main(int argc, char** argv) {
   std::string out = WithNewlines(view.text());
   if (output_on_terminal) out = ShownOnTerminal(out, utf8);
   if (const int error = WriteAll(STDOUT_FILENO, out)) {
-    errors << kProgramName << ": cannot write standard output: " << std::strerror(error) << '\n';
+    errors(std::string(kProgramName) + ": cannot write standard output: " + std::strerror(error) + "\n");
     if (status == 0 || status == 4) status = 6;
   }
   if (result.outcome == ConversionResult::Outcome::kLineLimit) {
-    errors << kProgramName << ": the conversion stopped at the line limit of 3999 stored lines\n";
+    errors(std::string(kProgramName) + ": the conversion stopped at the line limit of 3999 stored lines\n");
   }
   return status;
 }

@@ -26,13 +26,14 @@ void BatchView::KeepTextTail(std::size_t count) {
   if (text_.size() > count) text_.erase(0, text_.size() - count);
 }
 
-void BatchView::Beep() { errors_ << "(beep)\n"; }
+void BatchView::Beep() { errors_("(beep)\n"); }
 
 void BatchView::ShowMessageBox(std::string_view title, std::string_view text) {
-  std::string lines = WithNewlines(text);
-  if (!lines.empty() && lines.back() != '\n') lines += '\n';
-  errors_ << "== " << title << '\n' << lines << "==\n";
-  errors_.flush();
+  std::string box = "== ";
+  box.append(title).append("\n").append(WithNewlines(text));
+  if (box.back() != '\n') box += '\n';
+  box += "==\n";
+  errors_(box);
 }
 
 void BatchView::ShowFailureBox(std::string_view title, std::string_view text, const Failure& failure) {

@@ -3,7 +3,6 @@
 // summary can be printed, writes every message box (and a beep before it)
 // to the error stream, and lets the other effects pass.
 #include <functional>
-#include <ostream>
 #include <string>
 
 #include "app/editor_view.h"
@@ -13,10 +12,14 @@ namespace xav {
 
 class BatchView final : public EditorView {
  public:
+  // Where the boxes go, each at once as it is shown: the program's
+  // standard error, or whatever a caller collects them in.
+  using TextSink = std::function<void(std::string_view text)>;
+
   // A failure box is followed by its failure's detail, handed to
   // show_detail (when there is one).
-  explicit BatchView(std::ostream& errors, std::function<void(std::string_view detail)> show_detail = {})
-      : errors_(errors), show_detail_(std::move(show_detail)) {}
+  explicit BatchView(TextSink errors, std::function<void(std::string_view detail)> show_detail = {})
+      : errors_(std::move(errors)), show_detail_(std::move(show_detail)) {}
 
   void SetPointerBusy(bool) override {}
   void ShowActiveFile(std::string_view name) override { active_file_ = std::string(name); }
@@ -42,7 +45,7 @@ class BatchView final : public EditorView {
   const std::string& text() const { return text_; }
 
  private:
-  std::ostream& errors_;
+  TextSink errors_;
   std::function<void(std::string_view)> show_detail_;
   std::string text_;
   std::string active_file_;

@@ -1,4 +1,4 @@
-// xavcis-floor JOURNAL [--load-only|--summary]: performs the file operations noted
+// xavcis-floor JOURNAL [--load-only|--summary|--walk-lines]: performs the file operations noted
 // in a journal (see file_journal.h) and nothing else: each request with
 // the fewest system calls that do it, every file opened, written in one
 // call and closed, as the conversion must, and the directory's lock taken
@@ -6,7 +6,12 @@
 // like the converter's. The records are read from the mapped journal as
 // the replay goes; with --load-only the journal is read the same way but
 // nothing is done, which shows what reading it costs the replay; with
-// --summary it says what the replay would do.
+// --summary it says what the replay would do. With --walk-lines the replay
+// also walks every line of what it reads, the least a program that looks
+// at each line can do: it finds each line end (LF, a CR before it taken
+// off), sixty-four bytes at a time, and looks at each line's second
+// character. A line split by a read is carried to the front of the buffer,
+// as the converter does.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -14,6 +19,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +30,7 @@
 #include <vector>
 
 #include "bench/file_journal.h"
+#include "text/byte_search.h"
 
 namespace {
 
@@ -82,6 +89,40 @@ class Names {
   const std::string* last_ = nullptr;
 };
 
+bool walk_lines = false;
+// What the walk found, printed at the end so that no step of it can be
+// left out: the lines, and those with a space for their second character.
+std::uint64_t lines_walked = 0;
+std::uint64_t blank_seconds = 0;
+
+// Reads a file to its end in blocks of the converter's size, walking its lines.
+void ReadWalkingLines(int fd) {
+  constexpr std::size_t kRead = 64 * 1024;
+  static std::vector<char> buffer(kRead + 4096);
+  std::size_t kept = 0;  // the line begun in the read before
+  ssize_t n;
+  while ((n = read(fd, buffer.data() + kept, kRead)) > 0) {
+    const char* const begin = buffer.data();
+    const std::size_t end = kept + static_cast<std::size_t>(n);
+    const char* line = begin;
+    for (std::size_t block = 0; block + 64 <= end; block += 64) {
+      const xav::Masks64 masks = xav::MasksOf64(begin + block, '\n', '\r', '\x1a');
+      const std::uint64_t cr_before = masks.b << 1;
+      for (std::uint64_t lf = masks.a; lf != 0; lf &= lf - 1) {
+        const int at = std::countr_zero(lf);
+        const char* stop = begin + block + at;
+        const std::string_view text(line, static_cast<std::size_t>(stop - line) - ((cr_before >> at) & 1));
+        ++lines_walked;
+        blank_seconds += text.size() >= 2 && text[1] == ' ';
+        line = stop + 1;
+      }
+    }
+    kept = static_cast<std::size_t>(begin + end - line);
+    if (kept > 4096) kept = 0;  // a line longer than the room is not walked
+    std::memmove(buffer.data(), begin + end - kept, kept);
+  }
+}
+
 // The directory's lock, taken as the converter takes it and held to the
 // end of the replay.
 int lock_fd = -1;
@@ -101,6 +142,11 @@ void Replay(const Step& step) {
       // In blocks of the converter's size, as far as it read.
       const int fd = open(step.name, O_RDONLY);
       if (fd < 0) Fail("open", step.name);
+      if (walk_lines && step.read_to_end) {
+        ReadWalkingLines(fd);
+        close(fd);
+        return;
+      }
       static char buffer[64 * 1024];
       std::uint64_t done = 0;
       ssize_t n;
@@ -138,10 +184,12 @@ void Replay(const Step& step) {
 
 int main(int argc, char** argv) {
   const std::string_view mode = argc == 3 ? argv[2] : "";
-  if (argc < 2 || argc > 3 || (argc == 3 && mode != "--load-only" && mode != "--summary")) {
-    std::fprintf(stderr, "usage: xavcis-floor JOURNAL [--load-only|--summary]\n");
+  if (argc < 2 || argc > 3 ||
+      (argc == 3 && mode != "--load-only" && mode != "--summary" && mode != "--walk-lines")) {
+    std::fprintf(stderr, "usage: xavcis-floor JOURNAL [--load-only|--summary|--walk-lines]\n");
     return 2;
   }
+  walk_lines = mode == "--walk-lines";
   xav::bench::JournalCursor journal(MapWholeFile(argv[1]));
   Names names;
   std::size_t counts[7] = {};
@@ -151,7 +199,7 @@ int main(int argc, char** argv) {
     while (journal.Next(record)) {
       const Step step{record.request, names.Of(record.name), record.bytes, record.bytes_read,
                       record.read_to_end};
-      if (mode.empty()) {
+      if (mode.empty() || walk_lines) {
         Replay(step);
       } else if (mode == "--summary") {
         ++counts[std::string_view("ERWADLK").find(static_cast<char>(step.request))];
@@ -169,5 +217,9 @@ int main(int argc, char** argv) {
                 static_cast<unsigned long long>(written));
   }
   if (lock_fd >= 0) close(lock_fd);
+  if (walk_lines) {
+    std::printf("lines %llu, with a blank second character %llu\n", static_cast<unsigned long long>(lines_walked),
+                static_cast<unsigned long long>(blank_seconds));
+  }
   return 0;
 }

@@ -5,7 +5,7 @@
 // journal cannot be written.
 #include <fstream>
 #include <iostream>
-#include <sstream>
+#include <string>
 
 #include "app/batch_view.h"
 #include "app/command_line.h"
@@ -25,8 +25,8 @@ int main(int argc, char** argv) {
   bench::RecordingFileSystem files(posix);
   SystemClock clock;
   SeededRandom random;
-  std::ostringstream boxes;
-  BatchView view(boxes);
+  std::string boxes;
+  BatchView view([&](std::string_view text) { boxes += text; });
   int status = 1;
   {
     EditorController editor(view, EditorServices{files, clock, random, {}},
@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
       status = BatchExitStatus(*editor.last_conversion());
     }
   }
-  std::cerr << boxes.str();
+  std::cerr << boxes;
 
   std::ofstream journal(argv[2], std::ios::binary | std::ios::trunc);
   const std::string text = bench::SerializeJournal(files.journal());

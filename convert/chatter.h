@@ -62,11 +62,19 @@ inline bool HoldsChatterWord(std::string_view line) {
 
 }  // namespace chatter_detail
 
-inline CaptureLineKind ClassifyCaptureLine(std::string_view line) {
+// Whether a line of the text can be the identifier message: not when the
+// text holds no "%". Lines read together are looked at together this way,
+// in one quick search of the bytes they lie in.
+inline bool MayHoldIdentifierMessage(std::string_view text) {
+  return text.find(chatter_detail::kIdentifierMessage.front()) != std::string_view::npos;
+}
+
+// may_hold_identifier false tells that the line holds no "%" (see above).
+inline CaptureLineKind ClassifyCaptureLine(std::string_view line, bool may_hold_identifier = true) {
   using namespace chatter_detail;
-  // Its rule comes first. Few lines hold a "%" at all, and a look for the
-  // one byte is quick.
-  if (HoldsByte(line, kIdentifierMessage.front()) && line.find(kIdentifierMessage) != std::string_view::npos) {
+  // Its rule comes first.
+  if (may_hold_identifier && HoldsByte(line, kIdentifierMessage.front()) &&
+      line.find(kIdentifierMessage) != std::string_view::npos) {
     return CaptureLineKind::kIdentifierMessage;
   }
   // Menus and indented continuations have a space for their second character.

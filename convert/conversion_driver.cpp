@@ -74,10 +74,11 @@ void ReadCapture(ConversionContext& context, LineReader& capture) {
   long number = 0;
   std::string kept;  // the text of a kept line; its buffer serves every line
   try {
-    for (auto lines = capture.NextLines(); !lines.empty(); lines = capture.NextLines()) {
-      for (const std::string_view line : lines) {
+    for (LinesAtHand at_hand = capture.NextLines(); !at_hand.lines.empty(); at_hand = capture.NextLines()) {
+      const bool may_hold_identifier = MayHoldIdentifierMessage(at_hand.stretch);
+      for (const std::string_view line : at_hand.lines) {
         context.lines.SetCaptureLine(++number);
-        if (!context.pre_decoder.PreDecodeLine(line, kept)) continue;
+        if (!context.pre_decoder.PreDecodeLine(line, kept, may_hold_identifier)) continue;
         kept += kCrLf;
         context.lines.Store(kept);
       }

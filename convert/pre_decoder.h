@@ -22,10 +22,11 @@ class PreDecoder {
   // Looks at one capture line (without its line end): false when nothing
   // of it is kept (dropped, or emptied); otherwise true, with the text to
   // store, unchanged or rewritten, in kept (without its CR LF). kept is the
-  // caller's buffer, used again for every line.
-  bool PreDecodeLine(std::string_view line, std::string& kept) {
+  // caller's buffer, used again for every line. may_hold_identifier false
+  // tells that the line holds no "%".
+  bool PreDecodeLine(std::string_view line, std::string& kept, bool may_hold_identifier = true) {
     // Most lines of a capture are chatter: they are done with at once.
-    const CaptureLineKind kind = ClassifyCaptureLine(line);
+    const CaptureLineKind kind = ClassifyCaptureLine(line, may_hold_identifier);
     if (kind == CaptureLineKind::kChatter) {
       winds_mode_ = false;
       return false;

@@ -14,6 +14,15 @@
 
 namespace xav {
 
+// Lines handed over together, and the stretch of memory they lie in: it
+// runs from the first line's first byte to the last line's last, and holds
+// nothing but the lines in their order and the line ends between them. A
+// look for a byte in the stretch is a look in every line at once.
+struct LinesAtHand {
+  std::span<const std::string_view> lines;
+  std::string_view stretch;
+};
+
 class LineReader {
  public:
   virtual ~LineReader() = default;
@@ -28,11 +37,11 @@ class LineReader {
   // readable until the next call of either. A reader that holds many lines
   // at once hands them all over, so that a caller going through millions
   // of lines does not pay a call for each.
-  virtual std::span<const std::string_view> NextLines() {
+  virtual LinesAtHand NextLines() {
     const auto line = NextLine();
     if (!line) return {};
     one_ = *line;
-    return {&one_, 1};
+    return {{&one_, 1}, one_};
   }
   // The next line as a string of its own.
   std::optional<std::string> ReadLine() {

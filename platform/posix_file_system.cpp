@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <bit>
 #include <cerrno>
-#include <cstring>
 #include <chrono>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -71,43 +71,47 @@ class PosixLineReader final : public LineReader {
     return NextLineFrom(at);
   }
 
-  // The lines that end in the next few kilobytes of the buffer, before its
-  // last byte, with LF, CR LF or CR, found in one sweep, sixty-four bytes
-  // at a time; else the next line as NextLine finds it.
-  std::span<const std::string_view> NextLines() override {
-    // Room for as many lines as the bytes swept can end (a short file needs
-    // little of it).
-    const std::size_t room = std::min(end_ - pos_, kSweep) + 1;
-    if (lines_.size() < room) lines_.resize(std::max(room, std::min(2 * lines_.size(), kSweep + 1)));
+  // The lines that end in the next few kilobytes of the buffer, found in
+  // one sweep, sixty-four bytes at a time; else the next line as NextLine
+  // finds it.
+  LinesAtHand NextLines() override {
     std::size_t count = 0;
     const char* const begin = buffer_.get();
     const char* const end = begin + end_;
     const char* const sweep_end = begin + std::min(end_, pos_ + kSweep);
-    const char* line = begin + pos_;  // where the next line begins
-    bool swept = true;                // no line end met that NextLine must take
-    for (const char* block = line; swept && block < sweep_end && end - block >= 64; block += 64) {
-      std::uint64_t ends = MaskOfAnyOf64(block, '\n', '\r', kCtrlZ);
-      if (line > block) ends &= ~std::uint64_t{1};  // the LF of a CR LF that ended the block before
-      while (ends != 0) {
-        const int at = std::countr_zero(ends);
-        const char* stop = block + at;
-        if (*stop == kCtrlZ || stop + 1 == end) {
-          swept = false;
-          break;
+    const char* const first = begin + pos_;
+    const char* line = first;  // where the next line begins
+    for (const char* block = line; block < sweep_end && end - block >= 64; block += 64) {
+      // A block ends 64 lines at most, each of them ends in it.
+      if (count + 64 > lines_.size()) lines_.resize(std::max<std::size_t>(128, 2 * lines_.size()));
+      const Masks64 masks = MasksOf64(block, '\n', '\r', kCtrlZ);
+      std::uint64_t lf = masks.a;
+      if (line > block) lf &= ~std::uint64_t{1};  // the LF of a CR LF that ended the block before
+      // The common block: its lines end with LF or CR LF, each CR stands
+      // before an LF of the same block, and no Ctrl-Z is there.
+      if (!masks.holds_c && (masks.b & ~(lf >> 1)) == 0) {
+        const std::uint64_t cr_before = masks.b << 1;  // bit i: a CR stands before byte i
+        for (; lf != 0; lf &= lf - 1) {
+          const int at = std::countr_zero(lf);
+          const char* stop = block + at;
+          lines_[count++] = std::string_view(line, static_cast<std::size_t>(stop - line) - ((cr_before >> at) & 1));
+          line = stop + 1;
         }
-        const int terminator = *stop == '\r' && stop[1] == '\n' ? 2 : 1;
-        lines_[count++] = std::string_view(line, static_cast<std::size_t>(stop - line));
-        line = stop + terminator;
-        ends = at + terminator < 64 ? ends & (~std::uint64_t{0} << (at + terminator)) : 0;
+        continue;
       }
+      if (!SweepMixedBlock(block, end, line, count)) break;
     }
     pos_ = static_cast<std::size_t>(line - begin);
     if (count == 0) {
       const auto next = NextLineFrom(0);
       if (!next) return {};
+      if (lines_.empty()) lines_.resize(1);
       lines_[count++] = *next;
+      return {{lines_.data(), 1}, *next};
     }
-    return {lines_.data(), count};
+    const std::string_view& last = lines_[count - 1];
+    return {{lines_.data(), count},
+            std::string_view(first, static_cast<std::size_t>(last.data() + last.size() - first))};
   }
 
   void Close() override {
@@ -117,6 +121,26 @@ class PosixLineReader final : public LineReader {
   }
 
  private:
+  // The lines that end in a block of sixty-four bytes that holds a lone CR,
+  // a CR at its end or a Ctrl-Z, one line end at a time. False where the
+  // sweep must stop and leave the rest to NextLine: at a Ctrl-Z, or at a
+  // line end on the last byte read (a CR whose LF may come with the next
+  // read).
+  bool SweepMixedBlock(const char* block, const char* end, const char*& line, std::size_t& count) {
+    std::uint64_t ends = MaskOfAnyOf64(block, '\n', '\r', kCtrlZ);
+    if (line > block) ends &= ~std::uint64_t{1};
+    while (ends != 0) {
+      const int at = std::countr_zero(ends);
+      const char* stop = block + at;
+      if (*stop == kCtrlZ || stop + 1 == end) return false;
+      const int terminator = *stop == '\r' && stop[1] == '\n' ? 2 : 1;
+      lines_[count++] = std::string_view(line, static_cast<std::size_t>(stop - line));
+      line = stop + terminator;
+      ends = at + terminator < 64 ? ends & (~std::uint64_t{0} << (at + terminator)) : 0;
+    }
+    return true;
+  }
+
   // The next line, whose first looked bytes hold no line end: one that
   // reaches the end of what has been read, holds a Ctrl-Z or is too long.
   [[gnu::noinline]] std::optional<std::string_view> NextLineFrom(std::size_t looked) {
@@ -156,7 +180,8 @@ class PosixLineReader final : public LineReader {
   // bytes); it grows only for a longer line.
   static constexpr std::size_t kInitialCapacity = kBufferSize + 4096;
   // NextLines looks this far into the buffer at a time, so that it hands
-  // over a few hundred lines of a common capture, and at most this many.
+  // over a few hundred lines of a common capture, and at most this many
+  // (each line has its line end at least).
   static constexpr std::size_t kSweep = 4096;
   static_assert(kSweep < kMaxLineLength, "a swept line is never too long");
 

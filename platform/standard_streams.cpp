@@ -5,9 +5,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <string>
-
-#include "text/cp437.h"
 
 namespace xav {
 
@@ -28,19 +25,6 @@ int WriteAll(int fd, std::string_view bytes) {
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
   return 0;
-}
-
-TerminalTextBuffer::int_type TerminalTextBuffer::overflow(int_type ch) {
-  if (traits_type::eq_int_type(ch, traits_type::eof())) return traits_type::not_eof(ch);
-  const char c = traits_type::to_char_type(ch);
-  return xsputn(&c, 1) == 1 ? ch : traits_type::eof();
-}
-
-std::streamsize TerminalTextBuffer::xsputn(const char* bytes, std::streamsize count) {
-  const std::string shown =
-      ShownOnTerminal(std::string_view(bytes, static_cast<std::size_t>(count)), utf8_);
-  const auto size = static_cast<std::streamsize>(shown.size());
-  return target_.sputn(shown.data(), size) == size ? count : 0;
 }
 
 }  // namespace xav

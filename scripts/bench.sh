@@ -134,6 +134,18 @@ for size in "${sizes[@]}"; do
   load=$(cd "$dir" && "$paired" "${options[@]}" "$floor $work/$size.journal --load-only" /bin/true)
   echo "journal load (A) against /bin/true (B): $load"
 
+  # Where the capture is mostly chatter, the least a program can do that
+  # looks at each line: the floor walking every line it reads.
+  case $size in
+    chatter | chatter-1g)
+      walk=$(cd "$dir" && "$paired" "${options[@]}" "$floor $work/$size.journal --walk-lines" \
+        "$floor $work/$size.journal")
+      echo "floor walking the lines (A) against the floor (B): $walk"
+      walk=$(cd "$dir" && "$paired" "${options[@]}" "$convert CAPTURE.LOG" "$floor $work/$size.journal --walk-lines")
+      echo "converter (A) against the floor walking the lines (B): $walk"
+      ;;
+  esac
+
   convert_ms=$(field "$result" a_median_ms)
   floor_ms=$(field "$result" b_median_ms)
   load_ms=$(field "$load" a_median_ms)

@@ -40,6 +40,41 @@ inline std::uint64_t MaskOfAnyOf64(const char* p, char a, char b, char c) {
 #endif
 }
 
+// For the sixty-four bytes from p, which must all be readable: bit i of a
+// is set when p[i] is the byte a, bit i of b when it is b, and holds_c
+// tells whether any of them is c.
+struct Masks64 {
+  std::uint64_t a;
+  std::uint64_t b;
+  bool holds_c;
+};
+
+inline Masks64 MasksOf64(const char* p, char a, char b, char c) {
+#if defined(__SSE2__)
+  const __m128i va = _mm_set1_epi8(a);
+  const __m128i vb = _mm_set1_epi8(b);
+  const __m128i vc = _mm_set1_epi8(c);
+  Masks64 masks{0, 0, false};
+  __m128i any_c = _mm_setzero_si128();
+  for (int i = 0; i < 4; ++i) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+    masks.a |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, va)))) << (16 * i);
+    masks.b |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, vb)))) << (16 * i);
+    any_c = _mm_or_si128(any_c, _mm_cmpeq_epi8(v, vc));
+  }
+  masks.holds_c = _mm_movemask_epi8(any_c) != 0;
+  return masks;
+#else
+  Masks64 masks{0, 0, false};
+  for (int i = 0; i < 64; ++i) {
+    if (p[i] == a) masks.a |= std::uint64_t{1} << i;
+    if (p[i] == b) masks.b |= std::uint64_t{1} << i;
+    if (p[i] == c) masks.holds_c = true;
+  }
+  return masks;
+#endif
+}
+
 // The first byte of [begin, end) that is a, b or c; end when there is none.
 inline const char* FindAnyOf(const char* begin, const char* end, char a, char b, char c) {
   const char* p = begin;

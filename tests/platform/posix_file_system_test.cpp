@@ -33,6 +33,21 @@ using Lines = std::vector<std::string>;
 // at a time, or each way in turn.
 enum class Taking { kOneByOne, kMany, kInTurn };
 
+// The stretch runs from the first line to the end of the last, and holds
+// the lines in their order with nothing but line ends between them.
+void ExpectStretchHolds(const LinesAtHand& taken) {
+  const std::string_view stretch = taken.stretch;
+  ASSERT_EQ(stretch.data(), taken.lines.front().data());
+  ASSERT_EQ(stretch.data() + stretch.size(), taken.lines.back().data() + taken.lines.back().size());
+  const char* at = stretch.data();
+  for (const std::string_view line : taken.lines) {
+    for (; at != line.data(); ++at) {
+      ASSERT_TRUE(*at == '\r' || *at == '\n') << "between lines: " << static_cast<int>(*at);
+    }
+    at += line.size();
+  }
+}
+
 Lines LinesOf(std::string_view bytes, Taking taking = Taking::kOneByOne) {
   WriteFile("IN.TXT", bytes);
   PosixFileSystem files;
@@ -42,9 +57,10 @@ Lines LinesOf(std::string_view bytes, Taking taking = Taking::kOneByOne) {
   while (true) {
     if (taking == Taking::kInTurn) many = !many;
     if (many) {
-      const auto taken = reader->NextLines();
-      if (taken.empty()) break;
-      lines.insert(lines.end(), taken.begin(), taken.end());
+      const LinesAtHand taken = reader->NextLines();
+      if (taken.lines.empty()) break;
+      ExpectStretchHolds(taken);
+      lines.insert(lines.end(), taken.lines.begin(), taken.lines.end());
     } else {
       const auto line = reader->NextLine();
       if (!line) break;
@@ -127,6 +143,18 @@ TEST(PosixFileSystem, LinesReadAsTheRulesSayAcrossTheReads) {
     }
     if (file % 3 == 0) bytes.append(random() % 5 + 1, '\x1a');  // the end-of-file mark
     if (file % 4 == 1) bytes.resize(bytes.size() - 1);         // the last line end cut short
+    files.push_back(std::move(bytes));
+  }
+  // Files of the common kind, lines ending with CR LF or LF and no Ctrl-Z,
+  // which the reader sweeps the quickest way; the line ends fall anywhere
+  // in its blocks of sixty-four bytes, a CR LF across two of them too.
+  for (int file = 0; file < 12; ++file) {
+    std::string bytes;
+    while (bytes.size() < 200 * 1024) {
+      bytes.append(random() % (file < 6 ? 30 : 200), static_cast<char>('a' + random() % 26));
+      bytes += random() % 4 == 0 ? "\n" : "\r\n";
+    }
+    if (file % 2 == 1) bytes += "tail";
     files.push_back(std::move(bytes));
   }
   for (std::size_t f = 0; f < files.size(); ++f) {
