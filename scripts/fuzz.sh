@@ -15,7 +15,7 @@ build=${BUILD_FUZZ:-$here/build-fuzz}
 parallel=${FUZZ_PARALLEL:-6}
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(decode_sa decode_terminal_forecast decode_winds_aloft
-                                    pre_decode configuration conversion)
+                                    pre_decode configuration conversion import)
 
 # FUZZ_PREBUILT=1 runs the targets already in $build as they are.
 if [ "${FUZZ_PREBUILT:-0}" != 1 ]; then
