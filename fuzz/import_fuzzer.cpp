@@ -67,6 +67,12 @@ bool IsIdentifier(std::string_view text) {
 }
 int TwoDigits(std::string_view text) { return (text[0] - '0') * 10 + (text[1] - '0'); }
 
+// A broken promise about one line, shown with the line. The message is made
+// only then: a line of 16 KiB has thousands of words and characters.
+void RequireOf(bool holds, std::string_view what, std::string_view line) {
+  if (!holds) Finding(std::string(what) + " in \"" + std::string(line) + "\"");
+}
+
 std::vector<std::string_view> Words(std::string_view text) {
   std::vector<std::string_view> words;
   std::size_t start = 0;
@@ -98,7 +104,7 @@ std::vector<std::string> CaptureLines(std::string_view capture) {
     const auto end = capture.find("\r\n", start);
     Require(end != std::string_view::npos, "the capture ends inside a line");
     const auto line = capture.substr(start, end - start);
-    for (const char c : line) Require(!IsControl(c), "a control character in the capture: " + std::string(line));
+    for (const char c : line) RequireOf(!IsControl(c), "a control character in the capture", line);
     lines.emplace_back(line);
     start = end + 2;
   }
@@ -131,63 +137,60 @@ std::size_t FirstPressureGroup(std::string_view line) {
 
 void CheckObservationLine(std::string_view line) {
   const auto words = Words(line);
-  const std::string quoted = " in \"" + std::string(line) + "\"";
-  Require(words.size() >= 5, "an observation of fewer than five words" + quoted);
-  for (const auto word : words) Require(!word.empty(), "an empty word" + quoted);
-  Require(IsIdentifier(words[0]), "an identifier that is not three characters" + quoted);
-  Require(words[1] == "SA" || words[1] == "RS", "no SA or RS" + quoted);
-  Require(words[2].size() == 4 && IsDigits(words[2]) && TwoDigits(words[2]) <= 23 &&
-              TwoDigits(words[2].substr(2)) <= 59,
-          "an impossible observation time" + quoted);
+  RequireOf(words.size() >= 5, "an observation of fewer than five words", line);
+  for (const auto word : words) RequireOf(!word.empty(), "an empty word", line);
+  RequireOf(IsIdentifier(words[0]), "an identifier that is not three characters", line);
+  RequireOf(words[1] == "SA" || words[1] == "RS", "no SA or RS", line);
+  RequireOf(words[2].size() == 4 && IsDigits(words[2]) && TwoDigits(words[2]) <= 23 &&
+                TwoDigits(words[2].substr(2)) <= 59,
+            "an impossible observation time", line);
   // The head ends with the visibility, a number or M, weather glued to it.
   const auto visibility = words[words.size() - 2];
-  Require(visibility.front() == 'M' || IsDigit(visibility.front()),
-          "the head does not end with the visibility" + quoted);
+  RequireOf(visibility.front() == 'M' || IsDigit(visibility.front()),
+            "the head does not end with the visibility", line);
 
   const auto tail = words.back();
   const auto fields = Split(tail, '/');
-  Require(fields.size() == 5, "a tail without its five fields" + quoted);
+  RequireOf(fields.size() == 5, "a tail without its five fields", line);
   const bool has_pressure = fields[0] != "M";
-  Require(!has_pressure || (fields[0].size() == 3 && IsDigits(fields[0])),
-          "a pressure that is neither ppp nor M" + quoted);
-  Require(IsOldTemperature(fields[1]) && IsOldTemperature(fields[2]),
-          "a temperature or dew point of another form" + quoted);
-  Require(IsOldWind(fields[3]), "a wind of another form" + quoted);
-  Require(fields[4] == "MMM" || (fields[4].size() == 3 && IsDigits(fields[4])),
-          "an altimeter that is not three characters" + quoted);
+  RequireOf(!has_pressure || (fields[0].size() == 3 && IsDigits(fields[0])),
+            "a pressure that is neither ppp nor M", line);
+  RequireOf(IsOldTemperature(fields[1]) && IsOldTemperature(fields[2]),
+            "a temperature or dew point of another form", line);
+  RequireOf(IsOldWind(fields[3]), "a wind of another form", line);
+  RequireOf(fields[4] == "MMM" || (fields[4].size() == 3 && IsDigits(fields[4])),
+            "an altimeter that is not three characters", line);
   const auto group = FirstPressureGroup(line);
-  Require(has_pressure ? group == line.size() - tail.size() - 1 : group == std::string_view::npos,
-          "the first pressure group is not the tail's" + quoted);
+  RequireOf(has_pressure ? group == line.size() - tail.size() - 1 : group == std::string_view::npos,
+            "the first pressure group is not the tail's", line);
 }
 
 void CheckForecastLine(std::string_view line) {
   const auto words = Words(line);
-  const std::string quoted = " in \"" + std::string(line) + "\"";
-  Require(words.size() >= 4, "a forecast without a period" + quoted);
-  for (const auto word : words) Require(!word.empty(), "an empty word" + quoted);
-  Require(IsIdentifier(words[0]), "an identifier that is not three characters" + quoted);
-  Require(words[1] == "FT", "no FT" + quoted);
+  RequireOf(words.size() >= 4, "a forecast without a period", line);
+  for (const auto word : words) RequireOf(!word.empty(), "an empty word", line);
+  RequireOf(IsIdentifier(words[0]), "an identifier that is not three characters", line);
+  RequireOf(words[1] == "FT", "no FT", line);
   const auto valid = words[2];
-  Require(valid.size() == 6 && IsDigits(valid), "a valid period that is not ddhhhh" + quoted);
+  RequireOf(valid.size() == 6 && IsDigits(valid), "a valid period that is not ddhhhh", line);
   const int day = TwoDigits(valid);
-  Require(day >= 1 && day <= 31 && TwoDigits(valid.substr(2)) <= 24 && TwoDigits(valid.substr(4)) <= 24,
-          "an impossible valid period" + quoted);
+  RequireOf(day >= 1 && day <= 31 && TwoDigits(valid.substr(2)) <= 24 && TwoDigits(valid.substr(4)) <= 24,
+            "an impossible valid period", line);
   for (std::size_t k = 3; k < words.size(); ++k) {
     const auto word = words[k];
     if (word.size() == 3 && word[2] == 'Z' && IsDigits(word.substr(0, 2))) {
-      Require(TwoDigits(word) <= 24, "an impossible change hour" + quoted);
+      RequireOf(TwoDigits(word) <= 24, "an impossible change hour", line);
     }
   }
-  Require(line.back() == '.', "the last period does not end with \".\"" + quoted);
+  RequireOf(line.back() == '.', "the last period does not end with \".\"", line);
 }
 
 // ABC followed by nothing, or a space and digits, signs and spaces.
 void CheckWindsRow(std::string_view line) {
-  Require(line.size() >= 3 && IsIdentifier(line.substr(0, 3)),
-          "a winds row without its identifier: " + std::string(line));
-  Require(line.size() == 3 || line[3] == ' ', "a winds row's identifier is not three characters");
+  RequireOf(line.size() >= 3 && IsIdentifier(line.substr(0, 3)), "a winds row without its identifier", line);
+  RequireOf(line.size() == 3 || line[3] == ' ', "a winds row's identifier is not three characters", line);
   for (const char c : line.substr(3)) {
-    Require(c == ' ' || c == '+' || c == '-' || IsDigit(c), "a winds row of more than groups: " + std::string(line));
+    RequireOf(c == ' ' || c == '+' || c == '-' || IsDigit(c), "a winds row of more than groups", line);
   }
 }
 
@@ -214,7 +217,7 @@ Counts CheckSections(const std::vector<std::string>& lines) {
     }
     const std::string_view type = line.size() >= 6 ? std::string_view(line).substr(4, 2) : "";
     if (type == "SA" || type == "RS") {
-      Require(section == Section::kObservations, "an observation after a forecast: " + line);
+      RequireOf(section == Section::kObservations, "an observation after a forecast", line);
       CheckObservationLine(line);
       Require(observed.insert(line.substr(0, 3)).second, "two observations of " + line.substr(0, 3));
       ++counts.observations;
@@ -244,8 +247,8 @@ void CheckMessages(std::string_view error, int status, bool empty, const Counts&
   }
   std::size_t summaries = 0, others = 0;
   for (const auto line : lines) {
-    Require(line.starts_with(kPrefix), "a message without the program's name: " + std::string(line));
-    for (const char c : line) Require(!IsControl(c), "a control character in a message");
+    RequireOf(line.starts_with(kPrefix), "a message without the program's name", line);
+    for (const char c : line) RequireOf(!IsControl(c), "a control character in a message", line);
     int observations = -1, forecasts = -1, rows = -1, replaced = -1, skipped = -1, end = -1;
     const std::string text(line.substr(kPrefix.size()));
     if (std::sscanf(text.c_str(),
@@ -323,8 +326,9 @@ void CheckConversion(const std::vector<std::string>& lines) {
   const auto& entries = context.lines.entries();
   Require(entries.size() <= expected.size(), "the pre-decoder stored more than the capture's lines");
   for (std::size_t k = 0; k < entries.size(); ++k) {
-    Require(entries[k].text == expected[k], "the pre-decoder stored \"" + entries[k].text + "\" for \"" +
-                                                expected[k] + "\"");
+    if (entries[k].text != expected[k]) {
+      Finding("the pre-decoder stored \"" + entries[k].text + "\" for \"" + expected[k] + "\"");
+    }
   }
   Require(entries.size() == std::min(expected.size(), static_cast<std::size_t>(kLineTableCapacity)),
           "the pre-decoder did not store every line: \"" +
@@ -336,7 +340,7 @@ void CheckConversion(const std::vector<std::string>& lines) {
     if (kind == nullptr || kind->type == "FD" || IsCoverWord(stored.station())) continue;
     KeepingDecoderServices services;
     DecodeReport(services, *kind, entry.text);
-    Require(services.failures.empty(), "the decoder failed on \"" + entry.text + "\"");
+    RequireOf(services.failures.empty(), "the decoder failed", entry.text);
   }
 }
 
