@@ -172,13 +172,19 @@ CaptureAssembly AssembleCapture(const std::vector<ReportText>& reports,
     }
   }
 
-  // One winds table: the first that starts at 3000 ft.
+  // One winds table: the first that starts at 3000 ft under a header of
+  // levels alone.
   const WindsTable* written_table = nullptr;
   for (const auto& table : tables) {
     if (!table.LowLevel()) {
       result.messages.push_back(TableName(table) +
                                 ": left out: its levels do not start at 3000 ft, and the "
                                 "converter reads only tables that do");
+      result.left_out = true;
+    } else if (!table.LevelsOnly()) {
+      result.messages.push_back(TableName(table) +
+                                ": left out: its header holds more than FT and the levels, and the "
+                                "converter may not take it for a table's header");
       result.left_out = true;
     } else if (written_table) {
       result.messages.push_back(TableName(table) + ": left out: a capture holds one winds table, "

@@ -25,6 +25,12 @@ int StartHour(std::string_view times) {
   return DigitsValue(times.size() == 9 ? times.substr(2, 2) : times.substr(0, 2));
 }
 
+// Both hours of ddhh/ddhh or hhhh are 24 at most.
+bool HasPossibleHours(std::string_view times) {
+  const int end_hour = DigitsValue(times.size() == 9 ? times.substr(7, 2) : times.substr(2, 2));
+  return StartHour(times) <= 24 && end_hour <= 24;
+}
+
 std::string TwoDigits(int value) {
   return value < 10 ? "0" + std::to_string(value) : std::to_string(value);
 }
@@ -146,16 +152,21 @@ ForecastReading ReadForecast(std::string_view text) {
         reading.why = "impossible change time " + std::string(token);
         return reading;
       }
-    } else if (token == "BECMG") {
-      period.change = ForecastPeriod::Change::kBecoming;
+    } else if (token == "BECMG" || token == "TEMPO" || IsProbability(token)) {
+      period.change = token == "BECMG"   ? ForecastPeriod::Change::kBecoming
+                      : token == "TEMPO" ? ForecastPeriod::Change::kTemporary
+                                         : ForecastPeriod::Change::kProbability;
+      const bool becoming = period.change == ForecastPeriod::Change::kBecoming;
+      if (!becoming && i + 1 < tokens.size() && tokens[i + 1] == "TEMPO") ++i;  // PROB30 TEMPO
       if (i + 1 < tokens.size() && IsPeriodTimes(tokens[i + 1])) {
-        period.start_hour = StartHour(tokens[++i]);
+        // An hour above 24 is a corrupt group, as in FM: BECMG 3840 is no 38Z.
+        if (!HasPossibleHours(tokens[i + 1])) {
+          reading.why = "impossible change time " + std::string(tokens[i]) + " " + std::string(tokens[i + 1]);
+          return reading;
+        }
+        ++i;
+        if (becoming) period.start_hour = StartHour(tokens[i]);
       }
-    } else if (token == "TEMPO" || IsProbability(token)) {
-      period.change = token == "TEMPO" ? ForecastPeriod::Change::kTemporary
-                                       : ForecastPeriod::Change::kProbability;
-      if (i + 1 < tokens.size() && tokens[i + 1] == "TEMPO") ++i;  // PROB30 TEMPO
-      if (i + 1 < tokens.size() && IsPeriodTimes(tokens[i + 1])) ++i;
     } else {
       std::size_t at = i;
       ReadGroup(token, tokens, at, forecast.periods.back());

@@ -26,6 +26,10 @@ struct WindsTable {
   std::string where;               // file and line of the header
   // The converter takes a table only from a header starting "FT  3000".
   bool LowLevel() const { return header.starts_with("FT  3000"); }
+  // FT and the levels alone. The converter drops a line that holds a word
+  // of the service's chatter ("Connect", "Host", "% Identifier" ...), and
+  // with a header so dropped its rows would be read as lines of no table.
+  bool LevelsOnly() const { return header.find_first_not_of("0123456789 ", 2) == std::string::npos; }
 };
 
 class ReportReader {

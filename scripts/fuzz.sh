@@ -15,7 +15,7 @@ build=${BUILD_FUZZ:-$here/build-fuzz}
 parallel=${FUZZ_PARALLEL:-6}
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(decode_sa decode_terminal_forecast decode_winds_aloft
-                                    pre_decode configuration conversion)
+                                    pre_decode configuration conversion import)
 
 # FUZZ_PREBUILT=1 runs the targets already in $build as they are.
 if [ "${FUZZ_PREBUILT:-0}" != 1 ]; then
@@ -30,10 +30,12 @@ fi
 [ -d /dev/shm ] && [ -w /dev/shm ] && export TMPDIR=${TMPDIR:-/dev/shm}
 
 run_one() {
-  local t=$1 corpus="$build/corpus/$1" findings="$build/findings/$1"
+  local t=$1 corpus="$build/corpus/$1" findings="$build/findings/$1" dict=()
   mkdir -p "$corpus" "$findings"
+  # A target's dictionary of the words its input is made of, when it has one.
+  [ -f "$here/fuzz/$t.dict" ] && dict=(-dict="$here/fuzz/$t.dict")
   "$build/fuzz/${t}_fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-    -max_len=16384 -print_final_stats=1 -artifact_prefix="$findings/" \
+    -max_len=16384 -print_final_stats=1 -artifact_prefix="$findings/" "${dict[@]}" \
     "$corpus" "$here/fuzz/corpus/$t" >"$build/fuzz-$t.log" 2>&1
 }
 

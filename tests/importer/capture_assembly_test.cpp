@@ -138,6 +138,25 @@ TEST(CaptureAssemblyTest, WritesTheFirstLowLevelTableAndNamesTheOthers) {
   EXPECT_TRUE(result.left_out);
 }
 
+TEST(CaptureAssemblyTest, LeavesOutATableWhoseHeaderHoldsMoreThanItsLevels) {
+  // The converter drops a line holding a word of the service's chatter:
+  // without its header the rows would be read as lines of no table.
+  for (const char* header : {"FT  3000    6000    9000   12000   18000   24000  30000  Connect39000",
+                             "FT  3000    6000    9000   12000   18000  AVIATION WEATHER 24000",
+                             "FT  3000    6000 % Identifier",
+                             "FT  3000    6000    9000   12000   18000   24000  30000  34000  39000 Z"}) {
+    const auto result = Assemble(std::string(header) + "\nABI      2544+15 2542+07 2531-01\n\n" + kTable);
+    EXPECT_EQ(result.capture,
+              "FT  3000    6000    9000   12000   18000   24000  30000  34000  39000\r\n"
+              "ICT 1009 1010+07 9900+05 3006+02 2418-10 2639-22 246836 248046 750454\r\n")
+        << header;
+    EXPECT_THAT(result.messages,
+                ElementsAre("winds table (input:1): left out: its header holds more than FT and the "
+                            "levels, and the converter may not take it for a table's header"));
+    EXPECT_TRUE(result.left_out);
+  }
+}
+
 TEST(CaptureAssemblyTest, NamesWhatCannotBeTranslatedAndWarnsOfAMissingPressure) {
   const auto result = Assemble(
       "KAAA 241753Z NIL=\nTAF KBBB 241730Z NIL=\nKCCC 241753Z AUTO 16013KT 10SM CLR 06/M01 RMK AO2\n");

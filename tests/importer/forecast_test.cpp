@@ -76,6 +76,15 @@ TEST(ForecastReadingTest, SaysWhyAForecastCannotBeRead) {
       {"TAF KAAA 121130Z 1299/1312 18005KT", "impossible valid period 1299/1312"},
       {"KLBL 250547Z 2506/2606 15014KT P6SM BKN018 FM256300 18011KT 5SM -RA",
        "impossible change time FM256300"},
+      // The hours of the other change groups, in both forms of their times.
+      {"TAF PAED 010021 VRB04KT BECMG 0405 03008KT BECMG 3840 03010KT",
+       "impossible change time BECMG 3840"},
+      {"TAF KAAA 121130Z 1212/1312 18005KT BECMG 1299/1301 VRB03KT",
+       "impossible change time BECMG 1299/1301"},
+      {"TAF KAAA 121130Z 1212/1312 18005KT TEMPO 1214/1230 3SM BR",
+       "impossible change time TEMPO 1214/1230"},
+      {"TAF KAAA 121130Z 1212/1312 18005KT PROB30 TEMPO 1225/1302 TSRA",
+       "impossible change time TEMPO 1225/1302"},
       {"TAF TOP 181120Z 1812/1912 15005KT", "\"TOP\" is no four-letter station identifier"},
   };
   for (const auto& c : cases) {
