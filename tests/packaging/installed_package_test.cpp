@@ -187,6 +187,7 @@ std::ptrdiff_t GoverningParagraph(const std::vector<Paragraph>& paragraphs, cons
 }
 
 TEST(InstalledPackage, TheCopyrightFileCoversEveryThirdPartyFile) {
+  constexpr std::string_view kSourcesFile = "SOURCES.md";
   const auto paragraphs = ParagraphsOf(ReadFile(kDocs / "copyright"));
   ASSERT_GE(paragraphs.size(), 3u);
   EXPECT_TRUE(paragraphs[0].contains("Format"));
@@ -209,7 +210,7 @@ TEST(InstalledPackage, TheCopyrightFileCoversEveryThirdPartyFile) {
   }
   EXPECT_EQ(licences_given, licences_named) << "every licence named once in full";
 
-  // Third-party files stand beside a SOURCES file that says where they came
+  // Third-party files stand beside a SOURCES.md that says where they came
   // from; each needs a paragraph of its own after the project's.
   const fs::path source = test::SourcePath("");
   std::vector<fs::path> third_party;
@@ -219,15 +220,16 @@ TEST(InstalledPackage, TheCopyrightFileCoversEveryThirdPartyFile) {
       it.disable_recursion_pending();
       continue;
     }
-    if (name != "SOURCES" || !it->is_regular_file()) continue;
+    if (name != kSourcesFile || !it->is_regular_file()) continue;
     for (const auto& file : fs::recursive_directory_iterator(it->path().parent_path())) {
-      if (file.is_regular_file() && file.path().filename() != "SOURCES") third_party.push_back(file.path());
+      if (file.is_regular_file() && file.path().filename() != kSourcesFile) third_party.push_back(file.path());
     }
   }
+  ASSERT_FALSE(third_party.empty()) << "no " << kSourcesFile << " found below " << source;
   for (const fs::path& file : third_party) {
     const std::string relative = fs::relative(file, source).string();
     EXPECT_GT(GoverningParagraph(paragraphs, relative), 1)
-        << relative << " stands beside a SOURCES file: give it a Files paragraph, with its source and "
+        << relative << " stands beside a SOURCES.md: give it a Files paragraph, with its source and "
         << "licence, in packaging/copyright.in";
   }
 }
