@@ -194,13 +194,15 @@ long ReportLinesOf(std::string_view body) {
   return counter.lines();
 }
 
-std::string Typical() {
-  const auto stations = Stations(20);
+// A short session: an observation, a forecast and a winds row for each
+// station, the last winds_missing rows replaced by the "not found" message.
+std::string Short(int station_count, std::size_t winds_missing) {
+  const auto stations = Stations(station_count);
   Session session;
   session.LogOn();
   Observations(session, stations, 0);
   Forecasts(session, stations);
-  WindsTable(session, stations, 1);
+  WindsTable(session, stations, winds_missing);
   session.LogOff();
   return session.text();
 }
@@ -216,17 +218,6 @@ void Full(std::size_t chatter, const std::function<void(std::string_view)>& out)
   WindsTable(session, stations, 0);
   session.LogOff();
   session.Flush(out);
-}
-
-std::string One() {
-  const auto stations = Stations(1);
-  Session session;
-  session.LogOn();
-  Observations(session, stations, 0);
-  Forecasts(session, stations);
-  WindsTable(session, stations, 0);
-  session.LogOff();
-  return session.text();
 }
 
 void Chatter1G(const std::function<void(std::string_view)>& out) {
@@ -307,8 +298,8 @@ std::optional<CaptureSize> ParseCaptureSize(std::string_view name) {
 
 void WriteCapture(CaptureSize size, const std::function<void(std::string_view)>& out) {
   switch (size) {
-    case CaptureSize::kOne: return out(One());
-    case CaptureSize::kTypical: return out(Typical());
+    case CaptureSize::kOne: return out(Short(1, 0));
+    case CaptureSize::kTypical: return out(Short(20, 1));
     case CaptureSize::kFull: return Full(0, out);
     case CaptureSize::kWorst: return out(Worst());
     case CaptureSize::kWorstComplete: return out(WorstComplete());
