@@ -19,6 +19,8 @@ root=$(cd "${1:-$(dirname "$0")/..}" && pwd)
 # stand beside, and the conversion reaches them only through the ports (the
 # file system, clock and random number interfaces). The importer stands
 # beside the conversion and uses only the text rules and the release number.
+# The old form's vocabulary (report types, the winds header, sky words,
+# weather letters) lies below both the decoders and the importer.
 # Tests, benchmarks and fuzz targets sit above everything and beside each
 # other.
 layers='
@@ -26,17 +28,18 @@ layers='
 failure    failure/                                                   -
 text       text/                                                      failure
 version    version/ xavcis/version.h                                  -
+oldform    oldform/                                                   -
 ports      platform/file_system.h platform/clock.h platform/random_source.h  failure text
 platform   platform/                                                  ports failure text
 forms      platform/forms/                                            platform ports failure text
 printer    platform/printer/                                          platform ports failure text
-decoders   decoders/                                                  failure text
-convert    convert/                                                   decoders ports failure text
+decoders   decoders/                                                  oldform failure text
+convert    convert/                                                   decoders oldform ports failure text
 app        app/                                                       convert decoders forms printer platform ports failure text version
-importer   importer/                                                  failure text version
-tests      tests/                                                     app convert decoders forms printer platform ports failure text version importer
-bench      bench/                                                     app convert decoders forms printer platform ports failure text version importer
-fuzz       fuzz/                                                      app convert decoders forms printer platform ports failure text version importer
+importer   importer/                                                  oldform failure text version
+tests      tests/                                                     app convert decoders forms printer platform ports failure text version importer oldform
+bench      bench/                                                     app convert decoders forms printer platform ports failure text version importer oldform
+fuzz       fuzz/                                                      app convert decoders forms printer platform ports failure text version importer oldform
 '
 
 # Outside libraries and the operating system, by the headers that bring
