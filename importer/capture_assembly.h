@@ -1,11 +1,14 @@
 #pragma once
-// Chooses what goes into the capture and writes it: the latest observation
-// and the latest forecast of each station, one winds table, at most 100
-// stations, in the order observations, forecasts, winds table, each line
-// ended by CR LF.
+// An import from the reports read to the capture's text: each report
+// translated (translated_reports.h), the reports chosen (report_selection.h)
+// and the one winds table with its rows in the old form, then the capture
+// written: the observations, the forecasts, then the table, each line ended
+// by CR LF.
 #include <string>
 #include <vector>
 
+#include "importer/import_error.h"
+#include "importer/messages.h"
 #include "importer/report_reader.h"
 #include "importer/station_names.h"
 
@@ -13,18 +16,13 @@ namespace xav::import {
 
 struct CaptureAssembly {
   std::string capture;
-  // One line each, without the program's name: "KICT METAR: why".
-  std::vector<std::string> messages;
-  bool left_out = false;  // a report could not be translated, or had no room
-  int observations = 0, forecasts = 0, winds_rows = 0;
-  int replaced = 0;  // reports replaced by a later one of their station
+  std::vector<ImportError> errors;  // in the order of the steps
+  ImportCounts counts;
+  bool LeftOut() const;  // a report, row or table was left out
   bool Empty() const { return capture.empty(); }
 };
 
-inline constexpr int kMostStations = 100;
-
-CaptureAssembly AssembleCapture(const std::vector<ReportText>& reports,
-                                const std::vector<WindsTable>& tables,
+CaptureAssembly AssembleCapture(const std::vector<ReportText>& reports, const std::vector<WindsTable>& tables,
                                 const StationNames& names);
 
 }  // namespace xav::import

@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "importer/capture_assembly.h"
+#include "importer/messages.h"
 #include "importer/output_file.h"
 #include "importer/report_reader.h"
 #include "importer/station_names.h"
@@ -87,9 +88,9 @@ std::string HelpText() {
          "                 write the capture to CAPTURE (replaced whole, or left\n"
          "                 as it was); standard output without it\n"
          "      --ident FILE\n"
-         "                 lines \"ICAO OLD\" (as TJSJ SJU) for identifiers that\n"
-         "                 do not start with K or P, or that the rule gets wrong\n"
-         "  -v, --verbose  say what was written and how many lines were passed over\n"
+         "                 lines \"ICAO OLD\" (as EGLL LHR) for stations that the\n"
+         "                 built-in table of old identifiers lacks or maps otherwise\n"
+         "  -v, --verbose  name every report left out or written with a limit\n"
          "  -h, --help     show this help\n"
          "      --version  show the version\n"
          "\n"
@@ -152,14 +153,11 @@ int RunImport(const std::vector<std::string>& arguments, std::istream& standard_
   }
 
   const auto assembly = AssembleCapture(reader.reports(), reader.tables(), names);
-  for (const auto& message : assembly.messages) standard_error << kProgram << ": " << message << "\n";
-  if (options.verbose) {
-    standard_error << kProgram << ": " << assembly.observations << " observations, "
-                   << assembly.forecasts << " forecasts and " << assembly.winds_rows
-                   << " winds rows written; " << assembly.replaced
-                   << " reports replaced by a later one; " << reader.skipped_lines()
-                   << " lines of no report passed over\n";
+  for (const auto& line : CauseLines(assembly.errors, options.verbose)) {
+    standard_error << kProgram << ": " << line << "\n";
   }
+  ImportCounts counts = assembly.counts;
+  counts.passed_over = reader.skipped_lines();
   if (assembly.Empty()) {
     standard_error << kProgram << ": no report to write\n";
     return exit_status::kNothing;
@@ -177,7 +175,8 @@ int RunImport(const std::vector<std::string>& arguments, std::istream& standard_
       return exit_status::kNothing;
     }
   }
-  return assembly.left_out ? exit_status::kLeftOut : exit_status::kWritten;
+  standard_error << kProgram << ": " << SummaryLine(counts) << "\n";
+  return assembly.LeftOut() ? exit_status::kLeftOut : exit_status::kWritten;
 }
 
 }  // namespace xav::import

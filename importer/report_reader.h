@@ -3,13 +3,15 @@
 // (a heading, the words METAR, SPECI or TAF, reports ended by "=",
 // continuation lines indented), forecasts spread over several lines, and
 // winds-aloft bulletins with their level header and station rows. Each
-// report is recognised by its content, in any mix and order; every other
-// line is passed over and counted.
+// report is recognised by its heading groups, in any mix and order; every
+// other line is passed over and counted.
 #include <istream>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "importer/winds_table.h"
 
 namespace xav::import {
 
@@ -17,19 +19,6 @@ struct ReportText {
   enum class Kind { kMetar, kSpeci, kTaf };
   Kind kind = Kind::kMetar;
   std::string text;  // the report's lines joined by single spaces, without "="
-};
-
-struct WindsTable {
-  std::string header;              // the level header, control characters removed
-  std::vector<std::string> rows;   // the station rows, control characters removed
-  std::string heading;             // the bulletin heading above it, when there was one
-  std::string where;               // file and line of the header
-  // The converter takes a table only from a header starting "FT  3000".
-  bool LowLevel() const { return header.starts_with("FT  3000"); }
-  // FT and the levels alone. The converter drops a line that holds a word
-  // of the service's chatter ("Connect", "Host", "% Identifier" ...), and
-  // with a header so dropped its rows would be read as lines of no table.
-  bool LevelsOnly() const { return header.find_first_not_of("0123456789 ", 2) == std::string::npos; }
 };
 
 class ReportReader {
@@ -47,8 +36,7 @@ class ReportReader {
  private:
   enum class Context { kNone, kMetar, kSpeci, kTaf };
   void ClosePending();
-  void StartReport(std::string_view text, const std::vector<std::string_view>& words,
-                   Context context);
+  void StartReport(std::string_view text, bool has_valid_period, Context context);
   void AddToPending(std::string_view text);
 
   std::vector<ReportText> reports_;
