@@ -22,8 +22,9 @@ run_packages=(
 # the PDF tools that read what it printed, a frozen clock, the sanitizers'
 # and fuzzers' compiler, valgrind, hyperfine for the benchmark scripts,
 # the packaging tools (dpkg-shlibdeps for the package's dependencies,
-# lintian to check it, groff and man-db to render the manual pages); node
-# and the npm package of the importer's differential test come after them.
+# lintian to check it, groff and man-db to render the manual pages),
+# python3 for the script that makes the importer's station table; node and
+# the npm package of the importer's differential test come after them.
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   tmux
@@ -31,6 +32,7 @@ test_packages=(
   faketime
   clang libclang-rt-14-dev valgrind hyperfine
   dpkg-dev lintian groff-base man-db
+  python3
 )
 
 packages=("${run_packages[@]}")
