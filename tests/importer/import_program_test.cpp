@@ -36,7 +36,10 @@ TEST(ImportProgramTest, ReadsStandardInputAndWritesStandardOutput) {
     const auto run = Import(arguments, kMetar);
     EXPECT_EQ(run.status, exit_status::kWritten);
     EXPECT_EQ(run.out, "ICT SA 1753 CLR 10 163/68/41/1812/001\r\n");
-    EXPECT_EQ(run.err, "");
+    // The summary is the last line, into a pipe as on a terminal.
+    EXPECT_EQ(run.err,
+              "xavcis-import: 1 observation, 0 forecasts and 0 winds rows written; 0 reports replaced by a later "
+              "one; 0 left out; 0 lines of no report passed over\n");
   }
 }
 
@@ -79,10 +82,10 @@ TEST(ImportProgramTest, WritesTheCaptureFileWholeAndSaysWhatWasLeftOut) {
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(test::ReadFile("CAPTURE.LOG"), "ICT SA 1753 CLR 10 163/68/41/1812/001\r\n");
   EXPECT_EQ(run.err,
-            "xavcis-import: EGLL METAR: no three-letter identifier of the old service (give one "
-            "with --ident)\n"
-            "xavcis-import: 1 observations, 0 forecasts and 0 winds rows written; 0 reports "
-            "replaced by a later one; 0 lines of no report passed over\n");
+            "xavcis-import: EGLL METAR: left out: no old identifier (--ident maps it)\n"
+            "xavcis-import: 1 report of stations without an old identifier left out (EGLL; --ident maps them)\n"
+            "xavcis-import: 1 observation, 0 forecasts and 0 winds rows written; 0 reports replaced by a later "
+            "one; 1 left out; 0 lines of no report passed over\n");
   // Nothing else is left in the directory.
   int files = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(".")) ++files;
