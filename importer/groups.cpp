@@ -99,6 +99,12 @@ std::optional<double> Fraction(std::string_view text) {
 // 1 1/2SM, which takes the next word too.
 std::optional<Group> ParseStatuteMiles(std::span<const std::string_view> words) {
   std::string_view word = words[0];
+  // A slip that standard forms lack but reports hold: 1/4 SM.
+  if (words.size() > 1 && words[1] == "SM" && !word.ends_with("SM")) {
+    const std::string joined = std::string(word) + "SM";
+    const std::array one{std::string_view(joined)};
+    if (auto miles = ParseStatuteMiles(one)) return Group{miles->value, 2};
+  }
   if (word.size() == 1 && IsDigits(word) && words.size() > 1 && words[1].ends_with("SM")) {
     if (const auto part = Fraction(words[1].substr(0, words[1].size() - 2))) {
       VisibilityGroup visibility;
@@ -231,7 +237,8 @@ std::optional<int> WholeCelsius(std::string_view text, bool& readable) {
     negative = true;
     text.remove_prefix(1);
   }
-  if (!IsDigits(text) || text.size() > 2) {
+  // Two digits always: a fraction such as 1/4 is no temperature.
+  if (!IsDigits(text) || text.size() != 2) {
     readable = false;
     return std::nullopt;
   }

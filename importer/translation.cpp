@@ -168,8 +168,9 @@ bool HasFreezingWeather(const std::vector<WeatherGroup>& weather) {
 }
 
 std::string VisibilityWord(const std::optional<VisibilityGroup>& visibility, char weather_letter) {
-  if (!visibility || visibility->missing) return "M";
   const std::string letter = weather_letter == '\0' ? "" : std::string(1, weather_letter);
+  // M reads as no number, which the decoder shows as 1; the letter still counts.
+  if (!visibility || visibility->missing) return "M" + letter;
   // A little below a whole mile in binary is still that mile: 3/16 * 16 is 3.
   const double miles = std::floor(visibility->statute_miles + 1e-9);
   if (visibility->more_than || miles >= 10) return letter.empty() ? "10" : "9" + letter;

@@ -29,7 +29,7 @@ bool HasFreezingWeather(const std::vector<WeatherGroup>& weather);
 
 // The last word of an observation's head: the visibility in whole miles
 // (rounded down, at least 1), 10 for ten miles or more, 9 when a weather
-// letter follows it; M when missing.
+// letter follows it; M when missing, the letter after it.
 std::string VisibilityWord(const std::optional<VisibilityGroup>& visibility, char weather_letter);
 
 // Each layer as its height in hundreds of feet and a cover word (FEW and
