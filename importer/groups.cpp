@@ -1,5 +1,6 @@
 #include "importer/groups.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -400,8 +401,9 @@ bool IsDigits(std::string_view text) {
 }
 
 int DigitsValue(std::string_view digits) {
+  constexpr int kLargest = 99'999'999;  // more digits than any group holds: no overflow
   int value = 0;
-  for (const char c : digits) value = value * 10 + (c - '0');
+  for (const char c : digits) value = std::min(kLargest, value * 10 + (c - '0'));
   return value;
 }
 

@@ -132,6 +132,7 @@ Group ParseGroup(std::span<const std::string_view> words, ReportPart part);
 std::vector<std::string_view> SplitWords(std::string_view text);
 
 bool IsDigits(std::string_view text);
+// The value of a run of digits, 99999999 at most.
 int DigitsValue(std::string_view digits);
 
 }  // namespace xav::import

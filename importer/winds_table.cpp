@@ -87,7 +87,7 @@ std::vector<TableLevel> HeaderLevels(std::string_view header) {
     const std::size_t start = i;
     while (i < header.size() && header[i] != ' ') ++i;
     const auto label = header.substr(start, i - start);
-    if (IsDigits(label)) levels.push_back(TableLevel{DigitsValue(label), i - 1});
+    if (IsDigits(label) && label.size() <= 5) levels.push_back(TableLevel{DigitsValue(label), i - 1});
   }
   return levels;
 }
