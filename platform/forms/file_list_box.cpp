@@ -59,6 +59,10 @@ void FileListBox::Select(std::size_t index) {
   Changed();
 }
 
+void FileListBox::OnTabbedInto() {
+  if (!selected_) Select(0);
+}
+
 void FileListBox::ScrollTop(long top) {
   const std::size_t rows = visible_rows();
   const long last = names_.size() > rows ? static_cast<long>(names_.size() - rows) : 0;

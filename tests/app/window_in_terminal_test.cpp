@@ -78,9 +78,11 @@ TEST(WindowInTerminal, ConvertViewAndLeaveWithKeysAndMouse) {
   }
 
   // The focus is on Exit now; Tab reaches the file list, whose names are
-  // 1_XAV.DAT, DCA-MET.DAT, MSP-MET.DAT and capture.log, in byte order.
+  // 1_XAV.DAT, DCA-MET.DAT, MSP-MET.DAT and capture.log, in byte order, and
+  // selects the first, which Enter shows.
   tmux.SendKeys("Tab");
-  tmux.SendKeys("Down");
+  tmux.SendKeys("Enter");
+  ASSERT_TRUE(tmux.WaitFor("XAV - Temporary decoded report for: CAPTURE.LOG")) << tmux.Screen();
   tmux.SendKeys("Down");
   tmux.SendKeys("Enter");
   // The file's top is shown, and Label1 names it.
