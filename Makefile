@@ -36,9 +36,9 @@ demo: build-programs
 demo-today: build-programs
 	bash scripts/demo.sh $(BUILD) today
 
-check: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
-	$(MAKE) check-robustness
+# Ends with one line: what passed, or which part failed (scripts/check.sh).
+check:
+	@JOBS=$(JOBS) bash scripts/check.sh $(BUILD)
 
 # The test suite under ASan and UBSan, valgrind on the converter, a short
 # run of every fuzz target (ROBUSTNESS.md).
