@@ -6,6 +6,10 @@
 // program, what was being done on which file, and why:
 //   xavcis-convert: open 1_XAV.DAT: No space left on device
 //
+// When XAV.CNF places local time elsewhere from UTC than the system's
+// clock does, one line on standard error says so and by how much the UTC
+// times written are off; the files are written as XAV.CNF says.
+//
 // Exit status: 0 converted, no box shown; 1 the window would not have
 // loaded, or the conversion failed; 2 the usage was shown; 3 the conversion
 // stopped at the line limit; 4 converted, but a decoder reported a failure;
@@ -28,6 +32,7 @@
 #include "app/command_line.h"
 #include "app/editor_controller.h"
 #include "app/help_and_version.h"
+#include "app/time_zone_check.h"
 #include "platform/clock.h"
 #include "platform/posix_file_system.h"
 #include "platform/random_source.h"
@@ -74,12 +79,20 @@ int main(int argc, char** argv) {
   }
 
   PosixFileSystem files;
-  SystemClock clock;
+  SystemClock system_clock;
+  FirstReadingClock clock(system_clock);
   SeededRandom random;
   EditorController editor(view, EditorServices{files, clock, random, {}}, capture);
   if (!editor.Load()) return 1;
   editor.ConvertClick();
   editor.ExitClick();
+  // The times were computed from XAV.CNF, as they must be; a system whose
+  // local time stands elsewhere from UTC gets told that they are off.
+  if (clock.first_reading()) {
+    if (const auto mismatch = TimeZoneMismatch(editor.configuration(), *clock.first_reading())) {
+      errors(std::string(kProgramName) + ": " + *mismatch + "\n");
+    }
+  }
 
   const ConversionResult& result = *editor.last_conversion();
   int status = BatchExitStatus(result);

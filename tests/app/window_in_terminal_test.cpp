@@ -3,8 +3,11 @@
 // comes back through capture-pane.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <set>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "tests/support/run_program.h"
@@ -78,9 +81,11 @@ TEST(WindowInTerminal, ConvertViewAndLeaveWithKeysAndMouse) {
   }
 
   // The focus is on Exit now; Tab reaches the file list, whose names are
-  // 1_XAV.DAT, DCA-MET.DAT, MSP-MET.DAT and capture.log, in byte order.
+  // 1_XAV.DAT, DCA-MET.DAT, MSP-MET.DAT and capture.log, in byte order, and
+  // selects the first, which Enter shows.
   tmux.SendKeys("Tab");
-  tmux.SendKeys("Down");
+  tmux.SendKeys("Enter");
+  ASSERT_TRUE(tmux.WaitFor("XAV - Temporary decoded report for: CAPTURE.LOG")) << tmux.Screen();
   tmux.SendKeys("Down");
   tmux.SendKeys("Enter");
   // The file's top is shown, and Label1 names it.
@@ -104,6 +109,43 @@ TEST(WindowInTerminal, ConvertViewAndLeaveWithKeysAndMouse) {
   ASSERT_TRUE(tmux.WaitForExit()) << tmux.Screen();
   EXPECT_EQ(tmux.ExitStatus(), 0);
   EXPECT_EQ(tmux.Option("#{alternate_on}"), "0\n");  // the terminal is back as it was
+}
+
+// The screen with its colours and attributes once it differs from before
+// and has settled; before itself if it does not change within the time.
+std::string ScreenChangedFrom(test::TmuxSession& tmux, const std::string& before) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  std::string screen = tmux.Screen(/*with_colours=*/true);
+  while (screen == before && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    screen = tmux.Screen(true);
+  }
+  for (std::string again;; screen = again) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    again = tmux.Screen(true);
+    if (again == screen) return screen;
+  }
+}
+
+// Without UTF-8 every frame is the terminal's single line: the focus shows
+// all the same, so each Tab changes what the terminal holds.
+TEST(WindowInTerminal, WithoutUtf8TheFocusShowsAtEveryTab) {
+  for (const char* term : {"vt100", "tmux-256color"}) {
+    SCOPED_TRACE(term);
+    SkyvaneDirectory dir;
+    test::TmuxSession tmux(dir.path(), "LC_ALL= LC_CTYPE= LANG=C " + Xavcis("capture.log"), 80, 25, term);
+    ASSERT_TRUE(tmux.WaitFor("This should be your original CIS CAPTURE data file.")) << tmux.Screen();
+    std::set<std::string> screens;
+    std::string screen = ScreenChangedFrom(tmux, "");
+    for (int tab = 0; tab < 5; ++tab) {  // Text1, Convert, Exit, the file list, Print
+      screens.insert(screen);
+      tmux.SendKeys("Tab");
+      screen = ScreenChangedFrom(tmux, screen);
+    }
+    EXPECT_EQ(screens.size(), 5u);
+    tmux.SendKeys("M-x");
+    ASSERT_TRUE(tmux.WaitForExit()) << tmux.Screen();
+  }
 }
 
 TEST(WindowInTerminal, StartUpBoxesEndTheProgram) {

@@ -30,8 +30,10 @@ const std::vector<std::string> kOutputs = {"1_XAV.DAT", "DCA-MET.DAT", "MSP-MET.
 const std::string kBusyOnStandardError =
     "(beep)\n== XAVCIS - BUSY\nAnother conversion is running in this directory.\n==\n";
 
+// In the zone that the fixture's XAV.CNF names, so that a conversion has
+// nothing to say on standard error.
 std::string XavcisConvert() {
-  return "TZ=UTC faketime -f '2026-12-22 14:35:10' " +
+  return "TZ=EST5 faketime -f '2026-12-22 14:35:10' " +
          test::ShellQuoted(test::BuiltProgram("app/xavcis-convert")) + " CAPTURE.LOG";
 }
 
