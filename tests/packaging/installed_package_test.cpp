@@ -164,7 +164,7 @@ TEST(InstalledPackage, TheReadmeAndTheManualPagesNameWhatIsInstalledByItsPath) {
   const std::vector<std::string> companions = {
       "/usr/share/doc/xavcis/README", "/usr/share/doc/xavcis/skyvane/",
       "/usr/share/doc/xavcis/reports/reports.txt", "/usr/share/doc/xavcis/IMPORT.md.gz"};
-  for (const char* page : {"xavcis.1", "xavcis-convert.1"}) {
+  for (const char* page : {"xavcis.1", "xavcis-convert.1", "xavcis-import.1"}) {
     const std::set<std::string> paths = UsrPathsIn(texts.at(page));
     for (const std::string& path : companions) EXPECT_TRUE(paths.contains(path)) << page << ": " << path;
   }
