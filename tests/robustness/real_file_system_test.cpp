@@ -10,10 +10,10 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <optional>
 #include <string>
 
 #include "tests/robustness/editor_run.h"
+#include "tests/support/program_as_user.h"
 #include "tests/support/run_program.h"
 #include "tests/support/scratch_directory.h"
 
@@ -272,22 +272,8 @@ TEST(RealFileSystemFailures, AFileSizeLimitIsAFullDisk) {
 }
 
 TEST(RealFileSystemFailures, AReadOnlyReportInAReadOnlyDirectoryIsDopar70) {
-  std::string program = test::BuiltProgram("app/xavcis-convert");
-  // Root may delete anything: the converter then runs as nobody, from a
-  // copy that nobody can reach wherever the build tree lies.
-  std::string as_user;
-  std::optional<test::ScratchDirectory> program_copy;
-  if (geteuid() == 0) {
-    as_user = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
-    program_copy.emplace();
-    fs::copy_file(program, program_copy->path() / "xavcis-convert");
-    fs::permissions(program_copy->path(), fs::perms::owner_all | fs::perms::group_read |
-                                              fs::perms::group_exec | fs::perms::others_read |
-                                              fs::perms::others_exec);
-    program = (program_copy->path() / "xavcis-convert").string();
-    ASSERT_EQ(test::RunProgram(as_user + "test -x " + test::ShellQuoted(program)).exit_status, 0)
-        << "nobody cannot run " << program;
-  }
+  // Root may delete anything: the converter then runs as nobody.
+  const test::ProgramAsUser converter("app/xavcis-convert");
   test::ScratchDirectory dir;
   fs::copy(kFixture / "CAPTURE.LOG", "CAPTURE.LOG");
   fs::copy(kFixture / "XAV.CNF", "XAV.CNF");
@@ -296,7 +282,7 @@ TEST(RealFileSystemFailures, AReadOnlyReportInAReadOnlyDirectoryIsDopar70) {
   for (const char* name : {"CAPTURE.LOG", "XAV.CNF", "1_XAV.DAT"}) fs::permissions(name, read_only);
   fs::permissions(".", read_only | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec);
 
-  const test::ProgramRun run = test::RunProgram(as_user + test::ShellQuoted(program) + " CAPTURE.LOG");
+  const test::ProgramRun run = test::RunProgram(converter.command() + " CAPTURE.LOG");
   EXPECT_EQ(run.exit_status, 1);
   EXPECT_NE(run.err.find("\nA PRE-DECODING error occurred.\nReference error number = DOPAR 70\n"),
             std::string::npos)
