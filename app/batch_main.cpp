@@ -25,6 +25,7 @@
 #include <unistd.h>
 
 #include <clocale>
+#include <csignal>
 #include <cstring>
 #include <string>
 
@@ -45,6 +46,10 @@ constexpr std::string_view kProgramName = "xavcis-convert";
 }
 
 int main(int argc, char** argv) {
+  // A file-size limit (ulimit -f) is a write that fails, as a full disk's
+  // does: the line is taken back and the failure reported, instead of the
+  // program dying in the middle of a line.
+  std::signal(SIGXFSZ, SIG_IGN);
   if (const auto status = xav::AnswerHelpOrVersion(xav::kConvertFacts, argc, argv)) return *status;
   using namespace xav;
   const bool errors_on_terminal = IsTerminal(STDERR_FILENO);

@@ -138,14 +138,13 @@ TEST(BatchConverter, OnATerminalNoByteWorksTheTerminal) {
     SCOPED_TRACE(c.locale);
     test::ScratchDirectory dir;
     in_directory();
-    const std::string locale = std::string("LC_ALL=") + c.locale + " ";
-    const std::string frozen = locale + kFrozenEastern + program;
+    const std::string frozen = kFrozenEastern + program;
     // A terminal large enough for the three runs' boxes, the summary and the
-    // failure's line.
+    // failure's line, every run in the case's locale.
     test::TmuxSession terminal(dir.path().string(),
-                               locale + program + " " + title_name + "; " + frozen + " capture.log; " + frozen +
+                               program + " " + title_name + "; " + frozen + " capture.log; " + frozen +
                                    " bad.log >/dev/null",
-                               100, 60);
+                               100, 60, "tmux-256color", c.locale);
     ASSERT_TRUE(terminal.WaitForExit());
     const std::string screen = terminal.Screen();
     EXPECT_NE(terminal.Option("#{pane_title}"), "TITLE\n");

@@ -289,8 +289,10 @@ TEST(CursesInput, AStopSignalWhileWaitingEndsInput) {
 
 // --- The terminal afterwards -------------------------------------------
 
-TEST(CursesTerminalDeathTest, AStopSignalDuringWorkRestoresTheTerminalAndEndsTheProgram) {
-  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+// A stop signal during work, and any other signal that would end the
+// program whenever it comes (a real-time one among them).
+TEST(CursesTerminalDeathTest, ASignalDuringWorkRestoresTheTerminalAndEndsTheProgram) {
+  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGUSR1, SIGALRM, SIGRTMAX}) {
     const std::filesystem::path output = OutputFile("xav-stop");
     EXPECT_EXIT(
         {
@@ -308,6 +310,28 @@ TEST(CursesTerminalDeathTest, AStopSignalDuringWorkRestoresTheTerminalAndEndsThe
     EXPECT_NE(reset.find("\x1b[?25h"), std::string::npos) << "cursor shown";
     EXPECT_NE(reset.find("\x1b[?1049l"), std::string::npos) << "normal screen back";
   }
+}
+
+// A signal the program was started with ignored (as nohup and some shells
+// do) would not have ended it: the terminal leaves it ignored, and puts
+// back what it changed when it ends.
+TEST(CursesTerminal, ASignalIgnoredAtTheStartStaysIgnored) {
+  const auto disposition = [](int signal_number) {
+    struct sigaction action {};
+    sigaction(signal_number, nullptr, &action);
+    return action.sa_handler;
+  };
+  std::signal(SIGUSR2, SIG_IGN);
+  {
+    test::CursesScreen screen;
+    EXPECT_EQ(disposition(SIGUSR2), SIG_IGN);
+    EXPECT_NE(disposition(SIGUSR1), SIG_DFL) << "the terminal's own handler";
+    std::raise(SIGUSR2);
+    EXPECT_EQ(screen.terminal().stop_signal(), 0);
+  }
+  EXPECT_EQ(disposition(SIGUSR2), SIG_IGN);
+  EXPECT_EQ(disposition(SIGUSR1), SIG_DFL);
+  std::signal(SIGUSR2, SIG_DFL);
 }
 
 TEST(CursesTerminal, WhatTheTerminalShowsAfterwards) {
