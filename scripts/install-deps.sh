@@ -8,12 +8,14 @@ set -euo pipefail
 
 # Building and running: the compiler and build tools, the window's and the
 # printer's libraries (libcups2 is loaded when Print is pressed, libcups2-dev
-# gives its headers), and a font with the code page 437 glyphs for the
-# print scheduler's text filter.
+# gives its headers), libcurl for the importer's fetching with the system's
+# CA certificates, and a font with the code page 437 glyphs for the print
+# scheduler's text filter.
 run_packages=(
   g++ cmake ninja-build make pkg-config
   libncurses-dev ncurses-base
   libcups2-dev libcups2
+  libcurl4-openssl-dev ca-certificates
   fonts-dejavu-core
 )
 
@@ -22,13 +24,16 @@ run_packages=(
 # the PDF tools that read what it printed, a frozen clock, the sanitizers'
 # and fuzzers' compiler, valgrind, hyperfine for the benchmark scripts,
 # the packaging tools (dpkg-shlibdeps for the package's dependencies,
-# lintian to check it, groff and man-db to render the manual pages); node
-# and the npm package of the importer's differential test come after them.
+# lintian to check it, groff and man-db to render the manual pages), Python
+# for the weather service's stand-in and openssl for its test certificates;
+# node and the npm package of the importer's differential test come after
+# them.
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   tmux
   cups-daemon cups-client cups-filters poppler-utils
   faketime
+  python3 openssl
   clang libclang-rt-14-dev valgrind hyperfine
   dpkg-dev lintian groff-base man-db
 )
