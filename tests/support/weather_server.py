@@ -3,7 +3,8 @@
 
 It answers metar, taf and windtemp requests of the service's data API with
 recorded responses built from the genuine fixtures of tests/importer/fixtures
-(the reports one a line, each TAF over its lines, the FB bulletin as text),
+(the reports one a line, each TAF over its lines, the FB bulletin as text
+after the note "(Extracted from HEADING)"),
 records every request it gets, and plays a failure when the address asks
 for one.
 
@@ -131,7 +132,14 @@ def read_forecasts(fixtures):
 
 
 def read_winds(fixtures):
-    return clean((fixtures / "pyiem-FD1US1.txt").read_text(encoding="latin-1")).encode("ascii")
+    """The bulletin as the service gives it: its WMO heading (and the
+    sequence number before it) in the note "(Extracted from ...)", the rest
+    as broadcast."""
+    lines = clean((fixtures / "pyiem-FD1US1.txt").read_text(encoding="latin-1")).splitlines()
+    while lines and not re.match(r"^FB[A-Z]{2}\d\d [A-Z]{4} \d{6}", lines[0]):
+        lines.pop(0)
+    heading = lines.pop(0).strip()
+    return ("(Extracted from " + heading + ")\n" + "\n".join(lines) + "\n").encode("ascii")
 
 
 def read_positions(path):
