@@ -129,8 +129,8 @@ std::vector<ServiceRequest> RequestsNear(std::string_view base, Product product,
 // asked by "@XX"; when the table knows more of its stations than one
 // request may ask for, by their names instead (RequestsByName), so that the
 // service's limit is not met. known_in_state: the table's stations of that
-// state. Throws std::invalid_argument for a code that is not two capitals
-// or for kWinds.
+// state. Throws std::invalid_argument for a code that is not two capitals,
+// a known station whose identifier is refused, or kWinds.
 std::vector<ServiceRequest> RequestsForState(std::string_view base, Product product,
                                              std::string_view state,
                                              std::span<const SelectedStation> known_in_state);

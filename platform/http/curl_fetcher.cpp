@@ -217,6 +217,7 @@ class Batch {
       transfer->changed = true;
       const TryVerdict verdict = JudgeTry(end, transfer->tries, settings_);
       if (verdict.kind == TryVerdict::Kind::kRetry) {
+        transfer->body.clear();
         transfer->state = Transfer::State::kWaiting;
         transfer->start_at = Clock::now() + verdict.pause;
         continue;

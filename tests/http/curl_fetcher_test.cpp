@@ -28,6 +28,7 @@ constexpr const char* kAgent = "xavcis-import/test";
 
 // The program's settings, with pauses between tries short enough for tests.
 FetchSettings TestSettings(const FetchEnvironment& environment = {}) {
+  test::KeepLoopbackFromProxies();
   auto made = MakeFetchSettings(kAgent, "", environment);
   EXPECT_EQ(made.error, "");
   made.settings.first_pause = std::chrono::milliseconds(50);

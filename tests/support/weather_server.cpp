@@ -157,9 +157,13 @@ std::string ServedRequest::Header(const std::string& lower_case_name) const {
 
 WeatherServer::WeatherServer() : WeatherServer(Options{}) {}
 
-WeatherServer::WeatherServer(const Options& options) {
+void KeepLoopbackFromProxies() {
   setenv("NO_PROXY", "127.0.0.1,localhost", 1);
   setenv("no_proxy", "127.0.0.1,localhost", 1);
+}
+
+WeatherServer::WeatherServer(const Options& options) {
+  KeepLoopbackFromProxies();
 
   std::string pattern = (fs::temp_directory_path() / "xavcis-weather-XXXXXX").string();
   if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed for " + pattern);
@@ -178,6 +182,7 @@ WeatherServer::WeatherServer(const Options& options) {
         RunProgram("bash " + ShellQuoted(SourcePath("tests/support/make_test_certificates.sh").string()) +
                    " " + ShellQuoted(directory_.string()));
     if (made.exit_status != 0) {
+      Stop();
       throw std::runtime_error("the test certificates could not be made (openssl): " + made.out +
                                made.err);
     }
@@ -199,20 +204,27 @@ WeatherServer::WeatherServer(const Options& options) {
     int status = 0;
     if (waitpid(pid_, &status, WNOHANG) == pid_) {
       pid_ = -1;
-      throw std::runtime_error("the weather server ended at its start: " + ReadIfThere(log));
+      const std::string why = "the weather server ended at its start: " + ReadIfThere(log);
+      Stop();
+      throw std::runtime_error(why);
     }
     if (Clock::now() > deadline) {
-      throw std::runtime_error("the weather server did not listen within 20 s: " + ReadIfThere(log));
+      const std::string why = "the weather server did not listen within 20 s: " + ReadIfThere(log);
+      Stop();
+      throw std::runtime_error(why);
     }
     std::this_thread::sleep_for(kPollPause);
   }
 }
 
-WeatherServer::~WeatherServer() {
+WeatherServer::~WeatherServer() { Stop(); }
+
+void WeatherServer::Stop() {
   if (pid_ > 0) {
     kill(pid_, SIGTERM);
     int status = 0;
     waitpid(pid_, &status, 0);
+    pid_ = -1;
   }
   std::error_code ignored;
   fs::remove_all(directory_, ignored);
@@ -225,7 +237,9 @@ std::string WeatherServer::BaseUrl(std::string_view scenario) const {
 
 std::vector<ServedRequest> WeatherServer::Requests() const {
   std::vector<ServedRequest> requests;
-  std::istringstream lines(ReadIfThere(directory_ / "requests.jsonl"));
+  const std::string record = ReadIfThere(directory_ / "requests.jsonl");
+  // Whole lines only: the server may be writing the last one.
+  std::istringstream lines(record.substr(0, record.rfind('\n') + 1));
   std::string line;
   while (std::getline(lines, line)) {
     if (line.empty()) continue;

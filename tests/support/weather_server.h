@@ -7,9 +7,7 @@
 // that answers with the recorded responses. Requests() reads back every
 // request it got.
 //
-// Making one sets NO_PROXY and no_proxy to "127.0.0.1,localhost" in this
-// process (and so in the programs it starts), so that a proxy of the
-// environment is never asked on the way to it.
+// Making one keeps the loopback address from proxies (below).
 #include <sys/types.h>
 
 #include <cstddef>
@@ -81,11 +79,19 @@ class WeatherServer {
   std::vector<ServedRequest> WaitForAnswers(std::size_t count) const;
 
  private:
+  void Stop();
+
   std::filesystem::path directory_;
   pid_t pid_ = -1;
   int port_ = 0;
   bool tls_ = false;
 };
+
+// Sets NO_PROXY and no_proxy to "127.0.0.1,localhost" in this process (and
+// so in the programs it starts), so that a proxy of the environment is never
+// asked on the way to a server of the tests. A test that reaches 127.0.0.1
+// without a WeatherServer calls it itself.
+void KeepLoopbackFromProxies();
 
 // The most requests that were under way at the same moment, by the
 // server's clock (answered requests only).
