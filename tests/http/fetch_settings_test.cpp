@@ -95,6 +95,19 @@ TryEnd Refused(const char* detail) {
   return end;
 }
 
+TEST(FetchSettingsTest, ReadsTheVariablesAndTakesAnEmptyOneForUnset) {
+  setenv("XAVCIS_FETCH_TIMEOUT", "7", 1);
+  setenv("SSL_CERT_FILE", "", 1);
+  setenv("CURL_CA_BUNDLE", "/etc/ssl/certs/ca-certificates.crt", 1);
+  const FetchEnvironment environment = ReadFetchEnvironment();
+  unsetenv("XAVCIS_FETCH_TIMEOUT");
+  unsetenv("SSL_CERT_FILE");
+  unsetenv("CURL_CA_BUNDLE");
+  EXPECT_EQ(environment.timeout, "7");
+  EXPECT_EQ(environment.ssl_cert_file, std::nullopt);
+  EXPECT_EQ(environment.curl_ca_bundle, "/etc/ssl/certs/ca-certificates.crt");
+}
+
 // Every kind of ending, with the settings' defaults: its verdict, its words
 // and, for another try, the pause before it.
 TEST(TryVerdictTest, SaysWhatATryCameTo) {
