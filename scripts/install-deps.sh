@@ -8,17 +8,17 @@
 set -euo pipefail
 
 # Building: the compiler and build tools, and the headers of the window's
-# and the printer's libraries.
+# and the printer's libraries and of libcurl, for the importer's fetching.
 build_packages=(
   g++ cmake ninja-build make pkg-config
-  libncurses-dev libcups2-dev
+  libncurses-dev libcups2-dev libcurl4-openssl-dev
 )
 
 # Running: the terminal types, the CUPS library (loaded when Print is
-# pressed), and a font with the code page 437 glyphs for the print
-# scheduler's text filter.
+# pressed), the system's CA certificates for the importer's fetching, and a
+# font with the code page 437 glyphs for the print scheduler's text filter.
 run_packages=(
-  ncurses-base libcups2
+  ncurses-base libcups2 ca-certificates
   fonts-dejavu-core
 )
 
@@ -34,16 +34,18 @@ package_packages=(
 # the PDF tools that read what it printed, a frozen clock, the sanitizers'
 # and fuzzers' compiler, valgrind, hyperfine for the benchmark scripts,
 # man-db to render the manual pages (the package tests build the package
-# too), python3 for the script that makes the importer's station table; node
-# and the npm package of the importer's differential test come after them.
+# too), python3 for the script that makes the importer's station table and
+# for the weather service's stand-in, openssl for its test certificates;
+# node and the npm package of the importer's differential test come after
+# them.
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   tmux
   cups-daemon cups-client cups-filters poppler-utils
   faketime
+  python3 openssl
   clang libclang-rt-14-dev valgrind hyperfine
   man-db
-  python3
 )
 
 packages=("${build_packages[@]}")

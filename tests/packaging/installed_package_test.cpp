@@ -66,7 +66,7 @@ TEST(InstalledPackage, EachProgramHasItsManualPageAndTheNotesAndSampleAreThere) 
   EXPECT_EQ(ControlField("Package"), "xavcis");
   EXPECT_EQ(ControlField("Version"), std::string(kVersion));
   const std::string depends = ControlField("Depends");
-  for (const char* library : {"libc6", "libncursesw6"}) {
+  for (const char* library : {"libc6", "libncursesw6", "libcurl4", "ca-certificates"}) {
     EXPECT_NE(depends.find(library), std::string::npos) << depends;
   }
   // Print loads libcups when it is pressed, and goes on without it.
