@@ -149,7 +149,7 @@ void PairsThatMayNotOpenTheDirectory(bool run_second_as_root) {
   fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                   fs::perms::others_read | fs::perms::others_exec);
   const auto frozen = [](const std::string& program) {
-    return "env TZ=UTC faketime -f '2026-12-22 14:35:10' " + program + " CAPTURE.LOG";
+    return "env TZ=EST5 faketime -f '2026-12-22 14:35:10' " + program + " CAPTURE.LOG";
   };
   const std::string restricted = user.as_user() + frozen(user.program());
   constexpr int kPairs = 30;
