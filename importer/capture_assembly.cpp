@@ -55,11 +55,16 @@ bool CaptureAssembly::LeftOut() const {
 }
 
 CaptureAssembly AssembleCapture(const std::vector<ReportText>& reports, const std::vector<WindsTable>& tables,
-                                const StationNames& names) {
+                                const StationNames& names, const StationSelection& wanted) {
   CaptureAssembly result;
   const auto translated = TranslateReports(reports, names);
-  result.errors = translated.errors;
-  const auto selection = SelectReports(translated.reports);
+  // Of the reports that cannot be read, only those of selected stations count.
+  for (const auto& error : translated.errors) {
+    if (wanted.kind() == StationSelection::Kind::kAll || wanted.PlaceOf(error.subject)) {
+      result.errors.push_back(error);
+    }
+  }
+  const auto selection = SelectReports(translated.reports, wanted);
   result.errors.insert(result.errors.end(), selection.errors.begin(), selection.errors.end());
   result.counts.replaced = selection.replaced;
 

@@ -11,6 +11,7 @@
 #include "importer/messages.h"
 #include "importer/report_reader.h"
 #include "importer/station_names.h"
+#include "importer/station_selection.h"
 
 namespace xav::import {
 
@@ -23,6 +24,6 @@ struct CaptureAssembly {
 };
 
 CaptureAssembly AssembleCapture(const std::vector<ReportText>& reports, const std::vector<WindsTable>& tables,
-                                const StationNames& names);
+                                const StationNames& names, const StationSelection& selection = {});
 
 }  // namespace xav::import

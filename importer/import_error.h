@@ -40,6 +40,7 @@ enum class Cause {
   kFreezing,
   kTemperatureSignAloft,
   kForecastWithoutObservation,
+  kNotReported,
 };
 
 struct ImportError {

@@ -1,14 +1,24 @@
 #include "importer/import_program.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
+#include <sstream>
 #include <variant>
 
 #include "importer/capture_assembly.h"
+#include "importer/fetching.h"
+#include "importer/import_options.h"
 #include "importer/messages.h"
 #include "importer/output_file.h"
 #include "importer/report_reader.h"
 #include "importer/station_names.h"
+#include "importer/station_selection.h"
+#include "platform/http/curl_fetcher.h"
+#include "platform/http/fetch_settings.h"
 #include "xavcis/version.h"
 
 namespace xav::import {
@@ -16,100 +26,116 @@ namespace {
 
 constexpr std::string_view kProgram = "xavcis-import";
 
-struct Options {
-  std::vector<std::string> inputs;
-  std::optional<std::string> output;
-  std::optional<std::string> ident;
-  bool verbose = false;
-  bool help = false;
-  bool version = false;
-};
+int UsageFailure(std::ostream& standard_error, const std::string& why) {
+  standard_error << kProgram << ": " << why << "\n"
+                 << "Try '" << kProgram << " --help'.\n";
+  return exit_status::kUsage;
+}
 
-struct UsageError {
-  std::string why;
-};
-
-// -o FILE, --output FILE, --output=FILE (and -oFILE); likewise --ident.
-std::variant<Options, UsageError> ParseArguments(const std::vector<std::string>& arguments) {
-  Options options;
-  bool only_files = false;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    if (only_files || argument == "-" || !argument.starts_with("-")) {
-      options.inputs.push_back(argument);
-      continue;
-    }
-    if (argument == "--") {
-      only_files = true;
-      continue;
-    }
-    const auto value_of = [&](std::string_view name,
-                              std::optional<std::string>& into) -> std::optional<UsageError> {
-      if (argument == name) {
-        if (i + 1 >= arguments.size()) return UsageError{"option " + argument + " needs a file name"};
-        into = arguments[++i];
-      } else {
-        into = argument.substr(name.size() + 1);
-      }
-      if (into->empty()) return UsageError{"option " + std::string(name) + " needs a file name"};
-      return std::nullopt;
-    };
-    std::optional<UsageError> error;
-    if (argument == "-o" || argument == "--output" || argument.starts_with("--output=")) {
-      error = value_of(argument == "-o" ? "-o" : "--output", options.output);
-    } else if (argument.starts_with("-o")) {
-      options.output = argument.substr(2);
-    } else if (argument == "--ident" || argument.starts_with("--ident=")) {
-      error = value_of("--ident", options.ident);
-    } else if (argument == "-v" || argument == "--verbose") {
-      options.verbose = true;
-    } else if (argument == "-h" || argument == "--help") {
-      options.help = true;
-    } else if (argument == "--version") {
-      options.version = true;
-    } else {
-      error = UsageError{"unknown option " + argument};
-    }
-    if (error) return *error;
+std::vector<std::string> FilesOfThisDirectory() {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(".", error)) {
+    names.push_back(entry.path().filename().string());
   }
-  return options;
+  return names;
+}
+
+// Reads the input files (standard input for "-"); the reason when one
+// cannot be read.
+std::optional<std::string> ReadInputs(const std::vector<std::string>& inputs, std::istream& standard_input,
+                                      ReportReader& reader) {
+  for (const auto& input : inputs) {
+    if (input == "-") {
+      reader.Read(standard_input, "(standard input)");
+      continue;
+    }
+    std::ifstream file(input, std::ios::binary);
+    if (!file) return "cannot read " + input;
+    reader.Read(file, input);
+    if (file.bad()) return "cannot read " + input;
+  }
+  return std::nullopt;
+}
+
+// What --fetch brings, read as files are; the exit status it sets, if any.
+struct Fetched {
+  std::optional<int> status;  // 4 when no observation came, 2 for bad settings
+  bool partial = false;       // some product is missing
+};
+
+Fetched FetchInto(const ImportOptions& options, const StationSelection& selection, const ImportWorld& world,
+                  ReportReader& reader, std::ostream& standard_error) {
+  const char* environment_base = std::getenv(std::string(kServiceBaseVariable).c_str());
+  const auto base = ResolveServiceBase(options.source, environment_base);
+  if (!base.error.empty()) return {UsageFailure(standard_error, base.error), false};
+  auto settings = http::MakeFetchSettings(ImportUserAgent(), options.cacert.value_or(""), http::ReadFetchEnvironment());
+  if (!settings.error.empty()) return {UsageFailure(standard_error, settings.error), false};
+
+  std::unique_ptr<http::Fetcher> own;
+  http::Fetcher* fetcher = world.fetcher;
+  if (fetcher == nullptr) {
+    own = std::make_unique<http::CurlFetcher>(settings.settings);
+    fetcher = own.get();
+  }
+  const FetchPlan plan = PlanFetch(base.base, selection);
+  StatusLine status;
+  std::size_t shown = 0;
+  if (world.status_line && !options.quiet) {
+    status = [&](std::string_view line) {
+      // One line, replaced as it goes: back to its start, and blanks over
+      // what a longer line left.
+      standard_error << "\r" << line;
+      if (line.size() < shown) standard_error << std::string(shown - line.size(), ' ') << "\r" << line;
+      shown = line.size();
+      standard_error.flush();
+    };
+  }
+  const FetchOutcome outcome = FetchPlanned(*fetcher, base.base, plan, status);
+  if (shown > 0) standard_error << "\r" << std::string(shown, ' ') << "\r";
+
+  if (options.save) {
+    if (const auto why = WriteWholeFile(*options.save, outcome.saved); !why.empty()) {
+      standard_error << kProgram << ": --save: " << why << "\n";
+    }
+  }
+  for (const auto& failure : outcome.failures) standard_error << kProgram << ": " << failure << "\n";
+  if (!outcome.any_observations) {
+    standard_error << kProgram << ": the weather service could not be reached or refused the request: "
+                   << "nothing written\n";
+    return {exit_status::kUnreachable, false};
+  }
+  for (const auto& text : outcome.texts) {
+    std::istringstream body(text.body);
+    reader.Read(body, text.name);
+  }
+  if (!outcome.missing.empty()) {
+    std::string missing;
+    for (const auto& what : outcome.missing) missing += (missing.empty() ? "" : ", ") + what;
+    standard_error << kProgram << ": written without what did not come: " << missing << "\n";
+  }
+  if (!plan.without_winds.empty() && !options.quiet) {
+    std::string names;
+    for (std::size_t k = 0; k < plan.without_winds.size() && k < 5; ++k) {
+      names += (k == 0 ? "" : ", ") + plan.without_winds[k];
+    }
+    if (plan.without_winds.size() > 5) names += ", ...";
+    standard_error << kProgram << ": " << WithThousands(static_cast<long>(plan.without_winds.size()))
+                   << (plan.without_winds.size() == 1 ? " station lies" : " stations lie")
+                   << " outside the winds table's region and get no winds (" << names << ")\n";
+  }
+  return {std::nullopt, !outcome.missing.empty()};
 }
 
 }  // namespace
 
-std::string HelpText() {
-  return "Usage: xavcis-import [-o CAPTURE] [--ident FILE] [-v] [FILE...]\n"
-         "Turns today's METAR/SPECI, TAF and FB winds-aloft reports into a capture\n"
-         "that xavcis and xavcis-convert convert like any other.\n"
-         "\n"
-         "  FILE           reports as text: one a line, WMO bulletins, or both;\n"
-         "                 standard input when none is given or FILE is -\n"
-         "  -o, --output CAPTURE\n"
-         "                 write the capture to CAPTURE (replaced whole, or left\n"
-         "                 as it was); standard output without it\n"
-         "      --ident FILE\n"
-         "                 lines \"ICAO OLD\" (as EGLL LHR) for stations that the\n"
-         "                 built-in table of old identifiers lacks or maps otherwise\n"
-         "  -v, --verbose  name every report left out or written with a limit\n"
-         "  -h, --help     show this help\n"
-         "      --version  show the version\n"
-         "\n"
-         "Exit status: 0 every report written (or replaced by a later one of its\n"
-         "station), 1 a report could not be translated or had no room, 2 usage\n"
-         "or an unreadable input, 3 nothing could be written.\n"
-         "\n"
-         "Then: xavcis CAPTURE (or xavcis-convert CAPTURE) in the Skyvane directory.\n";
-}
+std::string HelpText() { return ImportHelpText(); }
 
 int RunImport(const std::vector<std::string>& arguments, std::istream& standard_input,
-              std::ostream& standard_output, std::ostream& standard_error) {
-  const auto parsed = ParseArguments(arguments);
-  if (const auto* error = std::get_if<UsageError>(&parsed)) {
-    standard_error << kProgram << ": " << error->why << "\n"
-                   << "Try '" << kProgram << " --help'.\n";
-    return exit_status::kUsage;
-  }
-  const Options& options = std::get<Options>(parsed);
+              std::ostream& standard_output, std::ostream& standard_error, const ImportWorld& world) {
+  const auto parsed = ParseImportOptions(arguments);
+  if (const auto* error = std::get_if<UsageError>(&parsed)) return UsageFailure(standard_error, error->why);
+  const ImportOptions& options = std::get<ImportOptions>(parsed);
   if (options.help) {
     standard_output << HelpText();
     return exit_status::kWritten;
@@ -131,35 +157,39 @@ int RunImport(const std::vector<std::string>& arguments, std::istream& standard_
       return exit_status::kUsage;
     }
   }
+  const auto chosen = SelectionOf(options, names, options.refresh ? FilesOfThisDirectory() : std::vector<std::string>{});
+  if (const auto* why = std::get_if<std::string>(&chosen)) return UsageFailure(standard_error, *why);
+  const StationSelection& selection = std::get<StationSelection>(chosen);
 
   ReportReader reader;
-  const std::vector<std::string> inputs =
-      options.inputs.empty() ? std::vector<std::string>{"-"} : options.inputs;
-  for (const auto& input : inputs) {
-    if (input == "-") {
-      reader.Read(standard_input, "(standard input)");
-      continue;
+  bool partial = false;
+  if (options.fetch) {
+    const auto fetched = FetchInto(options, selection, world, reader, standard_error);
+    if (fetched.status) return *fetched.status;
+    partial = fetched.partial;
+  } else {
+    const auto inputs = options.inputs.empty() ? std::vector<std::string>{"-"} : options.inputs;
+    if (world.input_terminal && std::find(inputs.begin(), inputs.end(), "-") != inputs.end()) {
+      standard_error << kProgram << ": reading reports from the terminal until Ctrl-D\n";
     }
-    std::ifstream file(input, std::ios::binary);
-    if (!file) {
-      standard_error << kProgram << ": cannot read " << input << "\n";
-      return exit_status::kUsage;
-    }
-    reader.Read(file, input);
-    if (file.bad()) {
-      standard_error << kProgram << ": cannot read " << input << "\n";
+    if (const auto why = ReadInputs(inputs, standard_input, reader)) {
+      standard_error << kProgram << ": " << *why << "\n";
       return exit_status::kUsage;
     }
   }
 
-  const auto assembly = AssembleCapture(reader.reports(), reader.tables(), names);
-  for (const auto& line : CauseLines(assembly.errors, options.verbose)) {
-    standard_error << kProgram << ": " << line << "\n";
+  const auto assembly = AssembleCapture(reader.reports(), reader.tables(), names, selection);
+  if (!options.quiet) {
+    for (const auto& line : CauseLines(assembly.errors, options.verbose)) {
+      standard_error << kProgram << ": " << line << "\n";
+    }
   }
   ImportCounts counts = assembly.counts;
   counts.passed_over = reader.skipped_lines();
   if (assembly.Empty()) {
-    standard_error << kProgram << ": no report to write\n";
+    standard_error << kProgram << ": no report to write";
+    if (selection.kind() != StationSelection::Kind::kAll) standard_error << " of the stations " << selection.Description();
+    standard_error << "\n";
     return exit_status::kNothing;
   }
   if (options.output) {
@@ -175,8 +205,8 @@ int RunImport(const std::vector<std::string>& arguments, std::istream& standard_
       return exit_status::kNothing;
     }
   }
-  standard_error << kProgram << ": " << SummaryLine(counts) << "\n";
-  return assembly.LeftOut() ? exit_status::kLeftOut : exit_status::kWritten;
+  if (!options.quiet) standard_error << kProgram << ": " << SummaryLine(counts) << "\n";
+  return assembly.LeftOut() || partial ? exit_status::kLeftOut : exit_status::kWritten;
 }
 
 }  // namespace xav::import

@@ -110,6 +110,8 @@ constexpr std::array kCauseTexts{
               "sign (-+05)",
               "",
               "a temperature above zero, or none, from the fourth group on: shown after a minus sign"},
+    CauseText{Cause::kNotReported, false, "station", "stations", "selected sent no report", "",
+              "sent no report"},
     CauseText{Cause::kForecastWithoutObservation, false, "forecast", "forecasts",
               "of stations without an observation: they reach no station file", "",
               "no observation of the station: the forecast reaches no station file"},

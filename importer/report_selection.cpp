@@ -1,5 +1,6 @@
 #include "importer/report_selection.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -25,11 +26,11 @@ int Rank(const TranslatedReport& report) {
   return report.old_id.source == OldIdentifier::Source::kIdentFile ? 1 : 2;
 }
 
-std::map<std::string, const TranslatedReport*> OwnersOfIdentifiers(const std::vector<TranslatedReport>& reports) {
+std::map<std::string, const TranslatedReport*> OwnersOfIdentifiers(const std::vector<const TranslatedReport*>& reports) {
   std::map<std::string, const TranslatedReport*> owners;
-  for (const auto& report : reports) {
-    auto [at, added] = owners.try_emplace(report.old_id.text, &report);
-    if (!added && Rank(report) < Rank(*at->second)) at->second = &report;
+  for (const TranslatedReport* report : reports) {
+    auto [at, added] = owners.try_emplace(report->old_id.text, report);
+    if (!added && Rank(*report) < Rank(*at->second)) at->second = report;
   }
   return owners;
 }
@@ -48,12 +49,28 @@ void Offer(std::map<std::string, const TranslatedReport*>& latest, std::vector<s
 
 }  // namespace
 
-ReportSelection SelectReports(const std::vector<TranslatedReport>& reports) {
+ReportSelection SelectReports(const std::vector<TranslatedReport>& all_reports, const StationSelection& wanted) {
   ReportSelection selection;
+  std::vector<const TranslatedReport*> reports;
+  std::map<std::string, double> place;  // of each selected station
+  for (const auto& report : all_reports) {
+    const auto at = wanted.PlaceOf(report.icao);
+    if (!at) {
+      ++selection.not_selected;
+      continue;
+    }
+    place[report.icao] = *at;
+    reports.push_back(&report);
+  }
+  // Named stations that sent nothing.
+  for (const auto& icao : wanted.named()) {
+    if (!place.contains(icao)) selection.errors.push_back(ImportError{Cause::kNotReported, icao, ""});
+  }
   const auto owners = OwnersOfIdentifiers(reports);
   std::map<std::string, const TranslatedReport*> observations, forecasts;
   std::vector<std::string> observation_order, forecast_order;
-  for (const auto& report : reports) {
+  for (const TranslatedReport* selected : reports) {
+    const TranslatedReport& report = *selected;
     const TranslatedReport& owner = *owners.at(report.old_id.text);
     if (owner.icao != report.icao) {
       selection.errors.push_back(ImportError{Cause::kSharedIdentifier, report.icao,
@@ -67,8 +84,11 @@ ReportSelection SelectReports(const std::vector<TranslatedReport>& reports) {
     }
   }
 
-  // At most 100 stations, in the order of their first observation; a
-  // station without room loses its forecast too.
+  // At most 100 stations, in the selection's order, then in the order of
+  // their first observation; a station without room loses its forecast too.
+  std::stable_sort(observation_order.begin(), observation_order.end(), [&](const auto& a, const auto& b) {
+    return place.at(observations.at(a)->icao) < place.at(observations.at(b)->icao);
+  });
   std::set<std::string> without_room;
   for (std::size_t k = 0; k < observation_order.size(); ++k) {
     const TranslatedReport* report = observations.at(observation_order[k]);

@@ -38,6 +38,8 @@ http://127.0.0.1:PORT/ok/api/data/ works as the service's would:
     huge-length     17 MiB of report lines with their Content-Length, not
                     compressed
     delay-N         the recorded response after N milliseconds
+    PRODUCT-NAME    scenario NAME for that product only (metar, taf or
+                    windtemp), ok for the others: taf-unavailable
 
 "The first time" counts per scenario, product and query. Any answer with a
 body is gzip-compressed when the request accepts gzip (but for reset and
@@ -246,6 +248,9 @@ class Handler(BaseHTTPRequestHandler):
         scenario = segments[0] if segments and (segments[0] in SCENARIOS
                                                 or segments[0].startswith("delay-")) else "ok"
         product = segments[-1] if segments else ""
+        only = re.match(r"^(metar|taf|windtemp)-(.+)$", segments[0]) if segments else None
+        if only and only.group(2) in SCENARIOS:
+            scenario = only.group(2) if product == only.group(1) else "ok"
         record = {"scenario": scenario, "product": product, "path": path, "query": query_text,
                   "method": self.command, "tls": isinstance(self.connection, ssl.SSLSocket),
                   "start": start}
