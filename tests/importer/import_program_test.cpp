@@ -124,3 +124,55 @@ TEST(ImportProgramTest, TheSampleReportsBecomeStationFiles) {
 
 }  // namespace
 }  // namespace xav::import
+
+namespace xav::import {
+namespace {
+
+// A weather service that answers at once: every METAR request with one
+// report of each station it names.
+class AnsweringFetcher final : public http::Fetcher {
+ public:
+  std::vector<http::Result> FetchAll(std::span<const http::Request> requests,
+                                     const http::ProgressCallback& progress) override {
+    std::vector<http::Result> results;
+    std::vector<http::RequestProgress> states;
+    for (const auto& request : requests) {
+      http::Result result{true, 200, "", "", 1};
+      if (request.url.find("/metar?") != std::string::npos) result.body = "KICT 241753Z 18012KT 10SM CLR 20/05 A3001\n";
+      results.push_back(result);
+    }
+    for (const auto& result : results) states.push_back({result.body, 1, true});
+    if (progress) progress(states);
+    return results;
+  }
+};
+
+TEST(ImportProgramTest, ShowsTheFetchsStatusLineOnlyOnATerminalAndNotWhenQuiet) {
+  AnsweringFetcher fetcher;
+  for (const bool terminal : {true, false}) {
+    for (const bool quiet : {false, true}) {
+      std::istringstream in;
+      std::ostringstream out, err;
+      std::vector<std::string> arguments{"--fetch", "--stations", "KICT", "--source", "http://127.0.0.1:9/"};
+      if (quiet) arguments.emplace_back("-q");
+      const int status = RunImport(arguments, in, out, err, ImportWorld{&fetcher, terminal, false});
+      EXPECT_EQ(status, exit_status::kWritten) << err.str();
+      EXPECT_EQ(out.str(), "ICT SA 1753 CLR 10 163/68/41/1812/001\r\n");
+      EXPECT_EQ(err.str().find("METAR: 1 report") != std::string::npos, terminal && !quiet) << err.str();
+      EXPECT_EQ(err.str().find('\r') != std::string::npos, terminal && !quiet) << err.str();
+      if (quiet) {
+        EXPECT_EQ(err.str(), "");
+      }
+    }
+  }
+}
+
+TEST(ImportProgramTest, SaysOnATerminalThatItReadsUntilCtrlD) {
+  std::istringstream in(kMetar);
+  std::ostringstream out, err;
+  EXPECT_EQ(RunImport({}, in, out, err, ImportWorld{nullptr, true, true}), exit_status::kWritten);
+  EXPECT_THAT(err.str(), testing::StartsWith("xavcis-import: reading reports from the terminal until Ctrl-D\n"));
+}
+
+}  // namespace
+}  // namespace xav::import
