@@ -8,6 +8,7 @@
 #include <chrono>
 #include <string_view>
 
+#include "platform/forms/appearance.h"
 #include "platform/forms/canvas.h"
 #include "platform/forms/cell_grid.h"
 #include "platform/forms/input_event.h"
@@ -18,14 +19,6 @@ namespace xav::forms {
 
 class MessageBox;
 class Window;
-
-// The three appearance settings of the forms.
-struct Appearance {
-  int title_bar_background = palette::kCyan;
-  int desktop_background = palette::kBlack;
-  unsigned char desktop_fill = cp437::kLightShade;
-  friend bool operator==(const Appearance&, const Appearance&) = default;
-};
 
 class Desktop {
  public:

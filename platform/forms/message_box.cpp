@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/forms/desktop.h"
+#include "platform/forms/appearance.h"
 #include "platform/forms/word_wrap.h"
 
 namespace xav::forms {
