@@ -78,8 +78,8 @@ int main(int argc, char** argv) {
   });
   const std::string capture = CaptureNameFromArguments(argc, argv);
   if (IsUsageRequest(capture)) {
-    view.Beep();
-    view.ShowMessageBox(kUsageTitle, UsageText());
+    const std::string usage = UsageText();
+    view.MessageShown({.title = kUsageTitle, .text = usage, .beep = true});
     return 2;
   }
 

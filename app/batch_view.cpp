@@ -22,23 +22,13 @@ int BatchExitStatus(const ConversionResult& result) {
   return result.decoder_failures > 0 ? 4 : 0;
 }
 
-void BatchView::KeepTextTail(std::size_t count) {
-  if (text_.size() > count) text_.erase(0, text_.size() - count);
-}
-
-void BatchView::Beep() { errors_("(beep)\n"); }
-
-void BatchView::ShowMessageBox(std::string_view title, std::string_view text) {
-  std::string box = "== ";
-  box.append(title).append("\n").append(WithNewlines(text));
+void BatchView::MessageShown(const Message& message) {
+  std::string box = message.beep ? "(beep)\n== " : "== ";
+  box.append(message.title).append("\n").append(WithNewlines(message.text));
   if (box.back() != '\n') box += '\n';
   box += "==\n";
   errors_(box);
-}
-
-void BatchView::ShowFailureBox(std::string_view title, std::string_view text, const Failure& failure) {
-  ShowMessageBox(title, text);
-  if (show_detail_) show_detail_(failure.Detail());
+  if (message.failure && show_detail_) show_detail_(message.failure->Detail());
 }
 
 void BatchView::ConvertingUnguarded(std::string_view why) {

@@ -6,13 +6,8 @@
 #include "failure/failure.h"
 #include "platform/dos_names.h"
 #include "text/dos_text.h"
-#include "text/text_rules.h"
 
 namespace xav {
-std::string ShortCaptureName(std::string_view capture_file_name) {
-  return std::string(Right(capture_file_name, 12));
-}
-
 std::string IntroLines(std::string_view capture_file_name) {
   return DosText()
       .Line("This should be your original CIS CAPTURE data file.")
@@ -39,33 +34,31 @@ EditorController::EditorController(EditorView& view, EditorServices services,
 bool EditorController::Load() {
   FileSystem& files = services_.files;
   if (!files.FileExists(capture_file_name_)) {
-    view_.Beep();
-    view_.ShowMessageBox("FILE NOT FOUND", CaptureNotFoundText(capture_file_name_));
+    const std::string text = CaptureNotFoundText(capture_file_name_);
+    view_.MessageShown({.title = "FILE NOT FOUND", .text = text, .beep = true});
     return false;
   }
   if (!files.FileExists(kConfigurationFileName)) {
-    view_.ShowMessageBox(kConfigMissingTitle, ConfigMissingText());
+    const std::string text = ConfigMissingText();
+    view_.MessageShown({.title = kConfigMissingTitle, .text = text});
     return false;
   }
   std::string reading(kConfigurationFileName);  // the file being read, for a failure
+  std::string text;
   try {
     configuration_ = ReadConfiguration(files);
-    view_.SetFileListPattern("*.DAT;" + capture_file_name_);  // a new pattern lists the files
-    view_.ClearText();
-    ShowIntroLines();
+    text = IntroLines(capture_file_name_);
     reading = capture_file_name_;
-    ShowFileLines(capture_file_name_, /*keep_empty_lines=*/true);
-    view_.ShowTextTop();  // the intro lines tell the user what to do
+    ReadShownLines(capture_file_name_, /*keep_empty_lines=*/true, [&](std::string_view piece) { text += piece; });
   } catch (...) {
     Failure failure = CaughtFailure();
     failure.Locate({"read", reading});
-    view_.ShowFailureBox(kFatalErrorTitle, FailureReport(failure, "reading " + reading), failure);
+    const std::string report = FailureReport(failure, "reading " + reading);
+    view_.MessageShown({.title = kFatalErrorTitle, .text = report, .failure = &failure});
     return false;
   }
-  view_.ShowActiveFile(capture_file_name_);
-  const std::string short_name = ShortCaptureName(capture_file_name_);
-  view_.SetConvertCaption("&Convert \"" + short_name + "\" into MET Reports");
-  view_.SetActiveFileCaption(short_name);
+  // The intro lines at the top tell the user what to do.
+  view_.CaptureLoaded(capture_file_name_, text);
   loaded_ = true;
   return true;
 }
@@ -80,42 +73,37 @@ void EditorController::ConvertClick() {
 void EditorController::FileDoubleClick() {
   const std::optional<std::string> selected = view_.SelectedFileName();
   if (!selected) return;  // a double-click beside the names selects nothing
-  view_.SetStatusCaption("Reading...");
-  view_.SetStatusVisible(true);
-  view_.SetPointerBusy(true);
+  view_.FileViewStarted();
   std::optional<Failure> failure;
   try {
-    view_.ClearText();
     // The list shows names as the directory holds them, while the capture's
     // name is in capitals: they are the same file when they match as DOS
     // names.
-    if (SameDosName(*selected, capture_file_name_)) ShowIntroLines();
-    ShowFileLines(*selected, /*keep_empty_lines=*/false);
-    view_.ShowTextTop();
-    view_.ShowActiveFile(*selected);
+    if (SameDosName(*selected, capture_file_name_)) view_.FileTextRead(IntroLines(capture_file_name_));
+    ReadShownLines(*selected, /*keep_empty_lines=*/false, [&](std::string_view piece) { view_.FileTextRead(piece); });
   } catch (...) {
     // The file may have gone since the list was filled: say so and go on.
     failure = CaughtFailure();
     failure->Locate({"read", *selected});
   }
-  view_.SetPointerBusy(false);
-  view_.SetStatusCaption("");
-  if (failure) {
-    view_.Beep();
-    view_.ShowFailureBox("VIEW FILE ERROR", FailureReport(*failure, "reading " + *selected), *failure);
+  if (!failure) {
+    view_.FileViewEnded(*selected);
+    return;
   }
+  view_.FileViewEnded(std::nullopt);
+  const std::string report = FailureReport(*failure, "reading " + *selected);
+  view_.MessageShown({.title = "VIEW FILE ERROR", .text = report, .beep = true, .failure = &*failure});
 }
 
 void EditorController::PrintClick() {
   if (services_.print) services_.print();
 }
 
-void EditorController::ShowIntroLines() { view_.AppendText(IntroLines(capture_file_name_)); }
-
-void EditorController::ShowFileLines(const std::string& name, bool keep_empty_lines) {
+void EditorController::ReadShownLines(const std::string& name, bool keep_empty_lines,
+                                      const std::function<void(std::string_view piece)>& shown) {
   auto file = services_.files.OpenForReading(name);
   const std::string rest_not_shown = DosLine("(The rest of " + name + " is not shown here.)");
-  std::size_t shown = 0;
+  std::size_t shown_size = 0;
   std::string chunk;
   while (true) {
     std::optional<std::string_view> line;  // in the reader's buffer, copied into chunk
@@ -129,20 +117,20 @@ void EditorController::ShowFileLines(const std::string& name, bool keep_empty_li
     }
     if (!line) break;
     if (line->empty() && !keep_empty_lines) continue;
-    if (shown + line->size() + 2 > kShownFileLimit) {
+    if (shown_size + line->size() + 2 > kShownFileLimit) {
       chunk += rest_not_shown;
       break;
     }
-    shown += line->size() + 2;
+    shown_size += line->size() + 2;
     chunk += *line;
     chunk += kCrLf;
     if (chunk.size() >= 64 * 1024) {
-      view_.AppendText(chunk);
+      shown(chunk);
       chunk.clear();
     }
   }
   file->Close();
-  view_.AppendText(chunk);
+  shown(chunk);
 }
 
 }  // namespace xav

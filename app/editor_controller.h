@@ -47,9 +47,10 @@ class EditorController final : public EditorEvents {
   const std::optional<ConversionResult>& last_conversion() const { return last_conversion_; }
 
  private:
-  // Appends the file's lines to Text1, each with CR LF, up to the limit.
-  void ShowFileLines(const std::string& name, bool keep_empty_lines);
-  void ShowIntroLines();
+  // The file's lines, each with CR LF, up to the limit, handed to shown
+  // in pieces as they are read.
+  void ReadShownLines(const std::string& name, bool keep_empty_lines,
+                      const std::function<void(std::string_view piece)>& shown);
 
   EditorView& view_;
   EditorServices services_;
@@ -58,10 +59,6 @@ class EditorController final : public EditorEvents {
   std::optional<ConversionResult> last_conversion_;
   bool loaded_ = false;
 };
-
-// The capture's name as the Convert button and Label1 show it: whole when
-// it has at most 12 characters, else its last 12.
-std::string ShortCaptureName(std::string_view capture_file_name);
 
 // The four intro lines and the empty line above the capture's text.
 std::string IntroLines(std::string_view capture_file_name);

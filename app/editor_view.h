@@ -1,7 +1,9 @@
 #pragma once
-// Everything the window Editor offers its event handlers: the conversion's
-// effects plus what loading, viewing and leaving need. The text-mode window
-// implements it, and so does the batch converter's log.
+// What happens in the window Editor's handlers, told to whatever shows it:
+// a conversion's events, and those of loading, viewing a file, printing and
+// leaving. The text-mode window shows them on its controls; the batch
+// converter keeps the text box's text (TextKeepingView) and writes the
+// boxes.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,15 +14,31 @@ namespace xav {
 
 class EditorView : public ConversionView {
  public:
-  // PARSEDATcmd's caption, "&" marking the access key.
-  virtual void SetConvertCaption(std::string_view caption) = 0;
-  // Label1's caption alone (the active file is the handlers' business).
-  virtual void SetActiveFileCaption(std::string_view caption) = 0;
-  // The file that Print prints, as ShowActiveFile last set it.
+  // Load found the capture and XAV.CNF: the text box shows text from its
+  // first line, the file list the .DAT files and the capture, and the
+  // capture is the active file, its name on the Convert button and in
+  // Label1. (A Load that fails shows its box and nothing else.)
+  virtual void CaptureLoaded(std::string_view capture_file_name, std::string_view text) = 0;
+
+  // A listed file is shown: the viewing starts (the text box is emptied),
+  // its text comes piece by piece, each added at the end, and the viewing
+  // ends, with the name of the file shown (the active file from then on)
+  // or with none when the file could not be read to its end (the text box
+  // keeps the pieces that came).
+  virtual void FileViewStarted() = 0;
+  virtual void FileTextRead(std::string_view piece) = 0;
+  virtual void FileViewEnded(std::optional<std::string_view> shown) = 0;
+
+  // The active file is being sent to the printer, and the sending is over.
+  virtual void PrintStarted() = 0;
+  virtual void PrintEnded() = 0;
+
+  // The file that Print prints: the capture after Load and after every
+  // conversion that started, a listed file once it has been shown.
   virtual std::string ActiveFileName() const = 0;
-  // The name selected in File1, if any.
+  // The name selected in the file list, if any.
   virtual std::optional<std::string> SelectedFileName() const = 0;
-  // Ends the event loop; the program then ends.
+  // Exit: ends the event loop; the program then ends.
   virtual void Unload() = 0;
 };
 

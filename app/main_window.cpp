@@ -2,6 +2,9 @@
 
 #include <initializer_list>
 
+#include "app/text1_echo.h"
+#include "text/text_rules.h"
+
 namespace xav {
 namespace {
 
@@ -15,6 +18,21 @@ constexpr TextColours kFileListColours{1, 15};
 constexpr TextColours kLabel1Colours{1, 15};
 constexpr TextColours kHeadingColours{7, 0};
 constexpr TextColours kConvLabelColours{7, 4};
+
+// What ConvLabel says while each step of a conversion runs.
+std::string_view StepCaption(ConversionStep step) {
+  switch (step) {
+    case ConversionStep::kDecoding: return "Decoding...";
+    case ConversionStep::kScanning: return "Scanning Array...";
+    case ConversionStep::kUpdating: return "Updating MET Files...";
+  }
+  return {};
+}
+
+// File1 after Load and after a conversion: the .DAT files and the capture.
+std::string FileListPattern(std::string_view capture_file_name) {
+  return "*.DAT;" + std::string(capture_file_name);
+}
 
 }  // namespace
 
@@ -60,35 +78,111 @@ void MainWindow::Run(EditorEvents& events) {
   file1_.SetOnActivate({});
 }
 
-void MainWindow::SetPointerBusy(bool busy) { desktop_.SetPointerBusy(busy); }
+// A conversion: the busy pointer while it waits for the directory; the
+// capture as the active file and ConvLabel over the steps; the echo kept
+// short at every echo; the focus on QUITcmd at its end, and the file list
+// listed afresh after a completed one only.
+void MainWindow::ConversionRequested() { desktop_.SetPointerBusy(true); }
 
-void MainWindow::ShowActiveFile(std::string_view name) {
-  active_file_ = std::string(name);
-  label1_.SetCaption(name);
+// The window converts as it always did, without a word.
+void MainWindow::ConvertingUnguarded(std::string_view) {}
+
+void MainWindow::ConversionStarted(std::string_view capture_file_name) {
+  active_file_ = std::string(capture_file_name);
+  label1_.SetCaption(capture_file_name);
+  conv_label_.SetCaption("Reading...");
+  conv_label_.SetVisible(true);
+  text1_.Clear();
 }
 
-void MainWindow::SetStatusCaption(std::string_view caption) { conv_label_.SetCaption(caption); }
-void MainWindow::SetStatusVisible(bool visible) { conv_label_.SetVisible(visible); }
+void MainWindow::LineEchoed(std::string_view text) {
+  text1_.Append(text);
+  text1_.KeepTail(KeptAfterEcho(text1_.size()));
+}
 
-void MainWindow::ClearText() { text1_.Clear(); }
-void MainWindow::ShowTextTop() { text1_.ScrollTo(0); }
-void MainWindow::AppendText(std::string_view text) { text1_.Append(text); }
-std::size_t MainWindow::TextLength() const { return text1_.size(); }
-void MainWindow::KeepTextTail(std::size_t count) { text1_.KeepTail(count); }
+void MainWindow::StepStarted(ConversionStep step) { conv_label_.SetCaption(StepCaption(step)); }
 
-void MainWindow::SetFileListPattern(std::string_view pattern) { file1_.SetPattern(pattern); }
-void MainWindow::RefreshFileList() { file1_.Refresh(); }
+void MainWindow::TextReplaced(std::string_view text) {
+  text1_.Clear();
+  text1_.Append(text);
+}
+
+void MainWindow::ReportLineListed(std::string_view text) { text1_.Append(text); }
+
+void MainWindow::MessageShown(const Message& message) {
+  if (message.beep) desktop_.Beep();
+  desktop_.ShowMessageBox(message.title, message.text);
+}
+
+void MainWindow::SummaryShown(std::string_view summary) {
+  TextReplaced(summary);
+  text1_.ScrollTo(0);  // the summary is read from its first line
+}
+
+void MainWindow::ConversionEnded(ConversionOutcome outcome) {
+  if (outcome == ConversionOutcome::kBusy) {
+    // Nothing of the window changed but the pointer.
+    desktop_.SetPointerBusy(false);
+    return;
+  }
+  if (outcome == ConversionOutcome::kCompleted) {
+    file1_.SetPattern(FileListPattern(active_file_));
+    file1_.Refresh();
+  }
+  conv_label_.SetVisible(false);
+  editor_.Focus(quit_);
+  desktop_.SetPointerBusy(false);
+}
+
+void MainWindow::CaptureLoaded(std::string_view capture_file_name, std::string_view text) {
+  file1_.SetPattern(FileListPattern(capture_file_name));  // a new pattern lists the files
+  TextReplaced(text);
+  text1_.ScrollTo(0);  // the intro lines tell the user what to do
+  active_file_ = std::string(capture_file_name);
+  const std::string short_name = ShortCaptureName(capture_file_name);
+  convert_.SetCaption("&Convert \"" + short_name + "\" into MET Reports");
+  label1_.SetCaption(short_name);
+}
+
+// Viewing a file: ConvLabel says "Reading..." and stays, with an empty
+// caption, once it is done.
+void MainWindow::FileViewStarted() {
+  conv_label_.SetCaption("Reading...");
+  conv_label_.SetVisible(true);
+  desktop_.SetPointerBusy(true);
+  text1_.Clear();
+}
+
+void MainWindow::FileTextRead(std::string_view piece) { text1_.Append(piece); }
+
+void MainWindow::FileViewEnded(std::optional<std::string_view> shown) {
+  if (shown) {
+    text1_.ScrollTo(0);
+    active_file_ = std::string(*shown);
+    label1_.SetCaption(*shown);
+  }
+  desktop_.SetPointerBusy(false);
+  conv_label_.SetCaption("");
+}
+
+void MainWindow::PrintStarted() {
+  desktop_.SetPointerBusy(true);
+  conv_label_.SetCaption("Printing...");
+  conv_label_.SetVisible(true);
+}
+
+void MainWindow::PrintEnded() {
+  conv_label_.SetCaption("");
+  conv_label_.SetVisible(false);
+  desktop_.SetPointerBusy(false);
+}
+
 std::optional<std::string> MainWindow::SelectedFileName() const { return file1_.selected(); }
 
-void MainWindow::FocusExitButton() { editor_.Focus(quit_); }
-void MainWindow::Beep() { desktop_.Beep(); }
-void MainWindow::ShowMessageBox(std::string_view title, std::string_view text) {
-  desktop_.ShowMessageBox(title, text);
-}
-
-void MainWindow::SetConvertCaption(std::string_view caption) { convert_.SetCaption(caption); }
-void MainWindow::SetActiveFileCaption(std::string_view caption) { label1_.SetCaption(caption); }
-
 void MainWindow::Unload() { editor_.Close(); }
+
+std::string ShortCaptureName(std::string_view capture_file_name) {
+  return std::string(Right(capture_file_name, 12));
+}
 
 }  // namespace xav

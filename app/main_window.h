@@ -31,6 +31,28 @@ void ApplyEditorAppearance(forms::Desktop& desktop);
 // desktop, and a cleared screen once it is dismissed.
 void ShowUsage(forms::Desktop& desktop, std::string_view title, std::string_view text);
 
+// The window Editor and its controls, under the names the system has
+// always given them:
+//
+//   control      member        what it is
+//   Text1        text1_        the text box: the capture after Load, a file
+//                              shown from the file list, a conversion's
+//                              progress and then its summary
+//   PARSEDATcmd  convert_      the Convert button (Alt+C); after Load its
+//                              caption names the capture
+//   PRINTcmd     print_        the Print button (Alt+P): prints the active file
+//   QUITcmd      quit_         the Exit button (Alt+X); it has the focus after
+//                              every conversion
+//   File1        file1_        the file list: the .DAT files and the capture;
+//                              a double-click or Enter shows the file
+//   Label1       label1_       the active file's name
+//   Label2       label2_       the "View Files" heading above File1
+//   Label3       label3_       the "Active File" heading above Label1
+//   ConvLabel    conv_label_   the status label: what a conversion, a view
+//                              or a print is doing; hidden when none runs
+//
+// The window shows what happens in the handlers (EditorView) on these
+// controls, and hands the controls' events to the handlers.
 class MainWindow final : public EditorView {
  public:
   MainWindow(forms::Desktop& desktop, FileSystem& files);
@@ -41,23 +63,23 @@ class MainWindow final : public EditorView {
   void Run(EditorEvents& events);
 
   // ConversionView
-  void SetPointerBusy(bool busy) override;
-  void ShowActiveFile(std::string_view name) override;
-  void SetStatusCaption(std::string_view caption) override;
-  void SetStatusVisible(bool visible) override;
-  void ClearText() override;
-  void AppendText(std::string_view text) override;
-  std::size_t TextLength() const override;
-  void KeepTextTail(std::size_t count) override;
-  void SetFileListPattern(std::string_view pattern) override;
-  void RefreshFileList() override;
-  void FocusExitButton() override;
-  void Beep() override;
-  void ShowMessageBox(std::string_view title, std::string_view text) override;
+  void ConversionRequested() override;
+  void ConvertingUnguarded(std::string_view why) override;
+  void ConversionStarted(std::string_view capture_file_name) override;
+  void LineEchoed(std::string_view text) override;
+  void StepStarted(ConversionStep step) override;
+  void TextReplaced(std::string_view text) override;
+  void ReportLineListed(std::string_view text) override;
+  void MessageShown(const Message& message) override;
+  void SummaryShown(std::string_view summary) override;
+  void ConversionEnded(ConversionOutcome outcome) override;
   // EditorView
-  void ShowTextTop() override;
-  void SetConvertCaption(std::string_view caption) override;
-  void SetActiveFileCaption(std::string_view caption) override;
+  void CaptureLoaded(std::string_view capture_file_name, std::string_view text) override;
+  void FileViewStarted() override;
+  void FileTextRead(std::string_view piece) override;
+  void FileViewEnded(std::optional<std::string_view> shown) override;
+  void PrintStarted() override;
+  void PrintEnded() override;
   std::string ActiveFileName() const override { return active_file_; }
   std::optional<std::string> SelectedFileName() const override;
   void Unload() override;
@@ -86,7 +108,11 @@ class MainWindow final : public EditorView {
   forms::Label label2_;
   forms::Label label3_;
   forms::Label conv_label_;
-  std::string active_file_;
+  std::string active_file_;  // ActiveFileName: what Print prints
 };
+
+// The capture's name as the Convert button and Label1 show it after Load:
+// whole when it has at most 12 characters, else its last 12.
+std::string ShortCaptureName(std::string_view capture_file_name);
 
 }  // namespace xav

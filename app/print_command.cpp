@@ -34,13 +34,10 @@ std::string JobFor(FileSystem& files, const std::string& name) {
 
 void PrintActiveFile(EditorView& view, FileSystem& files, Printer& printer) {
   if (!AnyPrinterReady(printer)) {
-    view.Beep();
-    view.ShowMessageBox(kPrinterNotReadyTitle, kPrinterNotReadyText);
+    view.MessageShown({.title = kPrinterNotReadyTitle, .text = kPrinterNotReadyText, .beep = true});
     return;
   }
-  view.SetPointerBusy(true);
-  view.SetStatusCaption("Printing...");
-  view.SetStatusVisible(true);
+  view.PrintStarted();
 
   const std::string name = view.ActiveFileName();
   std::string doing = "reading " + name;
@@ -55,13 +52,8 @@ void PrintActiveFile(EditorView& view, FileSystem& files, Printer& printer) {
     failure = FailureReport(CaughtFailure(), doing);
   }
 
-  view.SetStatusCaption("");
-  view.SetStatusVisible(false);
-  view.SetPointerBusy(false);
-  if (failure) {
-    view.Beep();
-    view.ShowMessageBox(kPrintFailureTitle, *failure);
-  }
+  view.PrintEnded();
+  if (failure) view.MessageShown({.title = kPrintFailureTitle, .text = *failure, .beep = true});
 }
 
 }  // namespace xav

@@ -9,8 +9,13 @@ ConversionContext::ConversionContext(const ConversionServices& services, std::st
     : services(services),
       capture_file_name(std::move(capture_file_name)),
       configuration(std::move(configuration)),
-      lines(services.view),
-      pre_decoder(lines, stations, services.clock, services.random),
+      pre_decoder([this](std::string text) { StoreLine(std::move(text)); }, stations, services.clock,
+                  services.random),
       report(services.files, services.clock, services.view, this->capture_file_name, this->configuration) {}
+
+void ConversionContext::StoreLine(std::string text) {
+  lines.Store(std::move(text));
+  if (const std::string& stored = lines.entries().back().text; !stored.empty()) services.view.LineEchoed(stored);
+}
 
 }  // namespace xav

@@ -33,6 +33,10 @@ class ConversionContext {
   ConversionContext(const ConversionContext&) = delete;
   ConversionContext& operator=(const ConversionContext&) = delete;
 
+  // StoreLine: text becomes the next entry of the line table (which holds
+  // the limits), and a non-empty text is echoed.
+  void StoreLine(std::string text);
+
   const ConversionServices services;
   const std::string capture_file_name;  // CaptureFileName
   const Configuration configuration;

@@ -3,7 +3,6 @@
 #include <memory>
 #include <optional>
 
-#include "convert/echo.h"
 #include "convert/station_files.h"
 #include "decoders/decoding_failure.h"
 #include "decoders/report_kinds.h"
@@ -43,8 +42,8 @@ std::string Summary(const ConversionContext& context) {
   return std::move(text).text();
 }
 
-// From the report header to the refreshed file list; the line limit and
-// every failure leave it by exception.
+// From the report header to the summary; the line limit and every failure
+// leave it by exception.
 void Convert(ConversionContext& context) {
   ConversionView& view = context.services.view;
   context.report.WriteReportHeader();
@@ -52,20 +51,15 @@ void Convert(ConversionContext& context) {
   ReadCapture(context, *capture);
   capture->Close();
   DropRepeatedWinds(context.lines);
-  context.lines.Store(std::string(kCrLf));  // Text1 shows a blank line
+  context.StoreLine(std::string(kCrLf));  // Text1 shows a blank line
 
-  view.SetStatusCaption("Decoding...");
-  view.ClearText();
-  view.AppendText(DosText().RuleLine(32).Line("Decoding Report - Please wait... ").RuleLine(32).text());
+  view.StepStarted(ConversionStep::kDecoding);
+  view.TextReplaced(DosText().RuleLine(32).Line("Decoding Report - Please wait... ").RuleLine(32).text());
   DecodeStations(context);
 
   UpdateStationFiles(context);
 
-  view.ClearText();
-  view.AppendText(Summary(context));
-  view.ShowTextTop();  // the summary is read from its first line
-  view.SetFileListPattern("*.DAT;" + context.capture_file_name);
-  view.RefreshFileList();
+  view.SummaryShown(Summary(context));
 }
 
 }  // namespace
@@ -80,7 +74,7 @@ void ReadCapture(ConversionContext& context, LineReader& capture) {
         context.lines.SetCaptureLine(++number);
         if (!context.pre_decoder.PreDecodeLine(line, kept, may_hold_identifier)) continue;
         kept += kCrLf;
-        context.lines.Store(kept);
+        context.StoreLine(kept);
       }
     }
   } catch (Failure& failure) {
@@ -104,32 +98,29 @@ ConversionResult ConvertCapture(const ConversionServices& services,
                                 const std::string& capture_file_name,
                                 const Configuration& configuration) {
   ConversionView& view = services.view;
-  view.SetPointerBusy(true);
+  view.ConversionRequested();
   // Two conversions in one directory would write the same files at once.
   // The second waits a moment for the first, then leaves everything as it
   // is, the window included. They meet at the directory and at XAV.CNF,
   // which a process that may not open the directory can still open.
   const std::unique_ptr<DirectoryLock> lock = services.files.LockWorkingDirectory(kConfigurationFileName);
   if (!lock) {
-    view.Beep();
-    view.ShowMessageBox(kBusyTitle, BusyText());
-    view.SetPointerBusy(false);
-    return ConversionResult{.outcome = ConversionResult::Outcome::kBusy};
+    const std::string text = BusyText();
+    view.MessageShown({.title = kBusyTitle, .text = text, .beep = true});
+    view.ConversionEnded(ConversionOutcome::kBusy);
+    return ConversionResult{.outcome = ConversionOutcome::kBusy};
   }
   if (const std::string why = lock->WhyUnguarded(); !why.empty()) view.ConvertingUnguarded(why);
-  view.ShowActiveFile(capture_file_name);
-  view.SetStatusCaption("Reading...");
-  view.SetStatusVisible(true);
+  view.ConversionStarted(capture_file_name);
 
   ConversionResult result;
   std::optional<Failure> failure;
   try {
-    view.ClearText();
     ConversionContext context(services, capture_file_name, configuration);
     try {
       Convert(context);
     } catch (const LineLimitReached&) {
-      result.outcome = ConversionResult::Outcome::kLineLimit;
+      result.outcome = ConversionOutcome::kLineLimit;
     }
     result.decoder_failures = context.report.decoder_failures();
   } catch (...) {
@@ -139,15 +130,12 @@ ConversionResult ConvertCapture(const ConversionServices& services,
     failure->Locate({"convert", capture_file_name});
   }
   if (failure) {
-    result.outcome = ConversionResult::Outcome::kFailed;
+    result.outcome = ConversionOutcome::kFailed;
     result.failure_number = failure->number();
-    view.ShowFailureBox(kRecoverableErrorTitle, PreDecodingFailureText(failure->number(), capture_file_name),
-                        *failure);
+    const std::string text = PreDecodingFailureText(failure->number(), capture_file_name);
+    view.MessageShown({.title = kRecoverableErrorTitle, .text = text, .failure = &*failure});
   }
-
-  view.SetStatusVisible(false);
-  view.FocusExitButton();
-  view.SetPointerBusy(false);
+  view.ConversionEnded(result.outcome);
   return result;
 }
 

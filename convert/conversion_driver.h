@@ -5,6 +5,7 @@
 
 #include "convert/configuration.h"
 #include "convert/context.h"
+#include "convert/conversion_view.h"
 
 namespace xav {
 
@@ -16,12 +17,7 @@ inline constexpr std::string_view kBusyTitle = "XAVCIS - BUSY";
 std::string BusyText();
 
 struct ConversionResult {
-  enum class Outcome {
-    kCompleted,  // ran to its end (decoders may have shown their boxes)
-    kLineLimit,  // stopped silently when the line table was full
-    kFailed,     // ended with the "DOPAR" box
-    kBusy,       // another conversion held the directory: nothing touched
-  };
+  using Outcome = ConversionOutcome;
   Outcome outcome = Outcome::kCompleted;
   int failure_number = 0;    // the DOPAR number when failed
   int decoder_failures = 0;  // decoder failure boxes shown

@@ -2,14 +2,10 @@
 
 #include <utility>
 
-#include "convert/echo.h"
-
 namespace xav {
 
 LineLimitReached::LineLimitReached()
     : Failure(failure_number::kSubscriptOutOfRange, "the line table holds 3999 lines") {}
-
-LineTable::LineTable(ConversionView& view) : view_(view) {}
 
 void LineTable::Store(std::string text) {
   if (static_cast<long>(entries_.size()) + 1 > kLineTableCapacity) throw LineLimitReached();
@@ -18,7 +14,6 @@ void LineTable::Store(std::string text) {
   }
   stored_text_ += text.size();
   entries_.push_back({std::move(text), capture_line_});
-  if (!entries_.back().text.empty()) AppendEcho(view_, entries_.back().text);
 }
 
 }  // namespace xav

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "convert/conversion_view.h"
 #include "failure/failure.h"
 
 namespace xav {
@@ -34,15 +33,12 @@ class LineTable {
     long capture_line = 0;  // 0: not from the capture (the closing CR LF)
   };
 
-  // Stored lines are echoed to Text1 of view.
-  explicit LineTable(ConversionView& view);
-
   // The capture line that the entries stored from now on come from.
   void SetCaptureLine(long number) { capture_line_ = number; }
 
-  // StoreLine: text becomes the next entry, and a non-empty text is echoed.
-  // The call that would store entry 4000 throws LineLimitReached instead,
-  // and a text beyond the string space is "Out of string space" (14).
+  // Text becomes the next entry. The call that would store entry 4000
+  // throws LineLimitReached instead, and a text beyond the string space is
+  // "Out of string space" (14).
   void Store(std::string text);
 
   // Entry index (from 0) becomes empty; it stays in the table and matches
@@ -52,7 +48,6 @@ class LineTable {
   const std::vector<Entry>& entries() const { return entries_; }
 
  private:
-  ConversionView& view_;
   std::vector<Entry> entries_;
   std::size_t stored_text_ = 0;  // characters stored so far
   long capture_line_ = 0;

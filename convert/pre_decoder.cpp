@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string_view>
+#include <utility>
 
 #include "decoders/report_kinds.h"
 #include "decoders/stored_line.h"
@@ -34,10 +35,10 @@ bool IsReportOfType(std::string_view line, std::string_view type) {
 
 }  // namespace
 
-PreDecoder::PreDecoder(LineTable& lines, StationList& stations, Clock& clock, RandomSource& random)
-    : lines_(lines), stations_(stations), clock_(clock), random_(random) {}
+PreDecoder::PreDecoder(StoreLine store_line, StationList& stations, Clock& clock, RandomSource& random)
+    : store_line_(std::move(store_line)), stations_(stations), clock_(clock), random_(random) {}
 
-void PreDecoder::StoreHeading(std::string_view heading) { lines_.Store(DosLine(heading)); }
+void PreDecoder::StoreHeading(std::string_view heading) { store_line_(DosLine(heading)); }
 
 void PreDecoder::EnterObservation(std::string_view line) {
   stations_.Add(StoredLine(line).station());

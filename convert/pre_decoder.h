@@ -2,6 +2,7 @@
 // Capture pre-decoding: drops the service's chatter, enters observation
 // stations, stores the heading lines and rewrites winds-aloft rows as
 // identifier + " FD " + row.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -15,9 +16,13 @@ namespace xav {
 
 class PreDecoder {
  public:
-  // Headings go into lines, observations' stations into stations; the
+  // The conversion's StoreLine, which the headings go through as every kept
+  // line does.
+  using StoreLine = std::function<void(std::string text)>;
+
+  // Headings go to store_line, observations' stations into stations; the
   // substitute winds rows are drawn from random, seeded from clock.
-  PreDecoder(LineTable& lines, StationList& stations, Clock& clock, RandomSource& random);
+  PreDecoder(StoreLine store_line, StationList& stations, Clock& clock, RandomSource& random);
 
   // Looks at one capture line (without its line end): false when nothing
   // of it is kept (dropped, or emptied); otherwise true, with the text to
@@ -39,7 +44,7 @@ class PreDecoder {
   void StoreHeading(std::string_view heading);
   void EnterObservation(std::string_view line);
 
-  LineTable& lines_;
+  StoreLine store_line_;
   StationList& stations_;
   Clock& clock_;
   RandomSource& random_;

@@ -1,6 +1,5 @@
 #include "convert/report_file.h"
 
-#include "convert/echo.h"
 #include "decoders/decoding_failure.h"
 #include "decoders/report_kinds.h"
 #include "text/dos_text.h"
@@ -42,7 +41,7 @@ void ReportWriter::WriteReportHeader() {
 
 void ReportWriter::AppendReportLine(std::string_view text) {
   files_.AppendLine(kReportFileName, text);
-  if (!text.empty()) AppendEcho(view_, text);
+  if (!text.empty()) view_.LineEchoed(text);
 }
 
 std::string ReportWriter::FormatUtcTime() { return xav::FormatUtcTime(clock_, configuration_); }
@@ -51,8 +50,8 @@ void ReportWriter::ReportDecodingFailure(const ReportKind& kind, const Failure& 
   Failure located = failure;
   located.Locate({"decode", capture_file_name_, decoded_line_});
   ++decoder_failures_;
-  view_.ShowFailureBox(kRecoverableErrorTitle, DecodingFailureText(kind, located.number(), capture_file_name_),
-                       located);
+  const std::string text = DecodingFailureText(kind, located.number(), capture_file_name_);
+  view_.MessageShown({.title = kRecoverableErrorTitle, .text = text, .failure = &located});
 }
 
 std::string FormatUtcTime(Clock& clock, const Configuration& configuration) {

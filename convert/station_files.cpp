@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "convert/echo.h"
 #include "convert/report_file.h"
 #include "decoders/report_kinds.h"
 #include "decoders/stored_line.h"
@@ -34,7 +33,7 @@ std::vector<std::string> ReadReportLines(ConversionContext& context) {
     }
     text += line->size();
     shown.assign(Left(*line, 75)).append(kCrLf);
-    context.services.view.AppendText(shown);
+    context.services.view.ReportLineListed(shown);
     lines.emplace_back(*line);
   }
   report->Close();
@@ -116,7 +115,7 @@ void CopySections(ConversionContext& context, const std::vector<std::string>& re
       context.services.files.AppendLine(name, report[k]);
       if (section_count >= kSectionLimit) return;
       echo.assign(report[k]).append(kCrLf);
-      AppendEcho(context.services.view, echo);
+      context.services.view.LineEchoed(echo);
     }
   }
 }
@@ -129,18 +128,17 @@ std::string StationFileName(std::string_view identifier) {
 
 void UpdateStationFiles(ConversionContext& context) {
   ConversionView& view = context.services.view;
-  view.SetStatusCaption("Scanning Array...");
-  view.ClearText();
-  view.AppendText(
+  view.StepStarted(ConversionStep::kScanning);
+  view.TextReplaced(
       DosText().RuleLine(46).Line("LAST PASS - Updating MET files. Please wait... ").RuleLine(46).Line().text());
 
   const std::vector<std::string> report = ReadReportLines(context);
 
-  view.SetStatusCaption("Updating MET Files...");
+  view.StepStarted(ConversionStep::kUpdating);
   // Every station file gets its header before any section is copied.
   for (const std::string& identifier : context.stations.identifiers()) WriteStationHeader(context, identifier);
 
-  view.ClearText();
+  view.TextReplaced({});
   const std::vector<HeadingLine> headings = FindHeadingLines(report);
   for (const std::string& identifier : context.stations.identifiers()) {
     CopySections(context, report, headings, identifier);

@@ -135,13 +135,13 @@ void CheckFiles(const KeepingView& view, const ConversionResult& result) {
   }
   // Every station file the summary names is there, with its header.
   const std::string marker = std::string(49, '-') + "\r\n\r\n";
-  const auto listed = view.text.find(marker);
+  const auto listed = view.text().find(marker);
   Require(listed != std::string::npos, "no summary");
   std::size_t at = listed + marker.size();
-  while (at < view.text.size()) {
-    const auto end = view.text.find("\r\n", at);
+  while (at < view.text().size()) {
+    const auto end = view.text().find("\r\n", at);
     Require(end != std::string::npos, "a summary line without CR LF");
-    const std::string name = view.text.substr(at, end - at);
+    const std::string name = view.text().substr(at, end - at);
     at = end + 2;
     Require(IsPlainOutputName(name), "summary names " + name);
     // Names are DOS names: stations that differ only in the case of a

@@ -11,7 +11,7 @@
 
 #include "convert/context.h"
 #include "convert/conversion_driver.h"
-#include "convert/echo.h"
+#include "app/text1_echo.h"
 #include "decoders/stored_line.h"
 #include "failure/failure.h"
 #include "fuzz/conversion_stand_ins.h"
@@ -51,7 +51,7 @@ void CheckShape(const ConversionContext& context, const KeepingView& view,
           "surface heading twice");
   Require(Occurrences(context, "TERMINAL FORECASTS\r\n") <= 1 + in_capture.forecast,
           "forecast heading twice");
-  Require(view.text.size() <= kEchoLimit, "Text1 was not cut back");
+  Require(view.text().size() <= kEchoLimit, "Text1 was not cut back");
 }
 
 }  // namespace
@@ -63,7 +63,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::StillClock clock;
   SeededRandom random;
   fuzz::KeepingView view;
-  view.text.clear();
   ConversionContext context({files, clock, random, view}, "CAPTURE.LOG", {"2", "1"});
 
   const std::string_view input(reinterpret_cast<const char*>(data), size);

@@ -57,7 +57,7 @@ TEST(EditorLoad, AConfigurationEndingInsideAGroupIsAFatalError) {
   EXPECT_EQ(editor.view.boxes[0].detail, "read XAV.CNF: the file ends inside a group of 14 items");
 }
 
-TEST(EditorLoad, FillsTheWindowWithTheCaptureAndItsShortName) {
+TEST(EditorLoad, FillsTheWindowWithTheCapture) {
   Editor editor("SUB/MY-CAPTURE.LOG");
   std::filesystem::create_directory("sub");
   WriteFile("sub/my-capture.log", "A\r\n\r\nB");
@@ -69,14 +69,9 @@ TEST(EditorLoad, FillsTheWindowWithTheCaptureAndItsShortName) {
             "If it is, click \"Convert SUB/MY-CAPTURE.LOG\" button below.\r\n"
             "The report will be DECODED and MET files will be updated.\r\n" +
                 std::string(59, '-') + "\r\n\r\nA\r\n\r\nB\r\n");
-  EXPECT_EQ(editor.view.file_pattern, "*.DAT;SUB/MY-CAPTURE.LOG");
   EXPECT_EQ(editor.view.ActiveFileName(), "SUB/MY-CAPTURE.LOG");
-  EXPECT_EQ(editor.view.label1, "-CAPTURE.LOG");
-  EXPECT_EQ(editor.view.convert_caption, "&Convert \"-CAPTURE.LOG\" into MET Reports");
-  EXPECT_FALSE(editor.view.status_visible);
+  EXPECT_EQ(editor.view.log, std::vector<std::string>{"loaded SUB/MY-CAPTURE.LOG"});
   EXPECT_EQ(UtcOffsetHours(editor.controller.configuration()), 7);
-  EXPECT_EQ(ShortCaptureName("CAPTURE.LOG"), "CAPTURE.LOG");
-  EXPECT_EQ(ShortCaptureName("123456789012"), "123456789012");
 }
 
 }  // namespace

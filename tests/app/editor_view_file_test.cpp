@@ -34,10 +34,7 @@ TEST(EditorViewFile, ShowsAListedFileWithoutItsEmptyLines) {
   editor.controller.FileDoubleClick();
   EXPECT_EQ(editor.view.text, "ONE\r\nTWO\r\n");
   EXPECT_EQ(editor.view.ActiveFileName(), "1_XAV.DAT");
-  EXPECT_EQ(editor.view.label1, "1_XAV.DAT");
-  EXPECT_EQ(editor.view.log, (std::vector<std::string>{"status 'Reading...'", "status shown", "pointer busy",
-                                                       "text top", "active 1_XAV.DAT", "pointer default", "status ''"}));
-  EXPECT_TRUE(editor.view.status_visible);  // the label stays, with an empty caption
+  EXPECT_EQ(editor.view.log, (std::vector<std::string>{"view started", "view ended 1_XAV.DAT"}));
 
   editor.controller.PrintClick();  // Print is handed the work; it reads the active file
   EXPECT_EQ(editor.prints, 1);
@@ -57,8 +54,10 @@ TEST(EditorViewFile, AFileThatHasGoneIsReportedAndTheWindowStays) {
   ASSERT_EQ(editor.view.boxes.size(), 1u);
   EXPECT_EQ(editor.view.boxes[0].title, "VIEW FILE ERROR");
   EXPECT_EQ(editor.view.boxes[0].text, "File not found (error 53)\r\nwhile reading GONE.DAT.\r\n");
+  EXPECT_TRUE(editor.view.boxes[0].beeped);
+  // The viewing ends before the box, and the capture stays the active file.
+  EXPECT_EQ(editor.view.log, (std::vector<std::string>{"view started", "view ended unshown", "beep", "box VIEW FILE ERROR"}));
   EXPECT_EQ(editor.view.ActiveFileName(), "CAPTURE.LOG");
-  EXPECT_FALSE(editor.view.busy());
   EXPECT_FALSE(editor.view.unloaded);
 
   editor.view.boxes.clear();

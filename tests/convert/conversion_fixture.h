@@ -11,16 +11,15 @@
 #include "platform/posix_file_system.h"
 #include "platform/random_source.h"
 #include "tests/support/fixed_clock.h"
-#include "tests/support/recording_conversion_view.h"
+#include "tests/support/recording_view.h"
 #include "tests/support/scratch_directory.h"
 
 namespace xav::test {
 
-// The set-up in the working directory as it stands. View records what the
-// conversion shows: the conversion's effects alone by default, or a view
-// that is also the window's (the robustness tests' Load and Convert).
-template <class View = RecordingConversionView>
-struct BasicConversionSetUp {
+// The set-up in the working directory as it stands; the view records what
+// the conversion shows, and what the window's handlers show (the
+// robustness tests' Load and Convert).
+struct ConversionSetUp {
   ConversionServices services() { return services(files); }
   // The same world seen through another file system (a faulty one over files).
   ConversionServices services(FileSystem& through) { return {through, clock, random, view}; }
@@ -40,15 +39,13 @@ struct BasicConversionSetUp {
   PosixFileSystem files;
   FixedClock clock;  // 12-22-2026 14:35:10
   SeededRandom random;
-  View view;
+  RecordingView view;
   std::string capture = "CAPTURE.LOG";
   Configuration configuration{"2", "1"};  // five hours to UTC
 
  private:
   std::unique_ptr<ConversionContext> context_;
 };
-
-using ConversionSetUp = BasicConversionSetUp<>;
 
 // The set-up in a fresh scratch directory of its own.
 struct ConversionFixture : ConversionSetUp {

@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "convert/echo.h"
 #include "tests/convert/conversion_fixture.h"
 #include "tests/support/faulty_file_system.h"
 
@@ -32,7 +31,7 @@ TEST(ConvertCapture, TheBasicCaptureGivesTheExpectedFilesByteForByte) {
   fs::copy(fixture / "CAPTURE.LOG", "CAPTURE.LOG");
   fs::copy(fixture / "XAV.CNF", "XAV.CNF");
   conversion.configuration = ReadConfiguration(conversion.files);
-  const test::RecordingConversionView& view = conversion.view;
+  const test::RecordingView& view = conversion.view;
 
   EXPECT_EQ(conversion.ConvertCapture().outcome, Outcome::kCompleted);
   for (const char* name : {"1_XAV.DAT", "DCA-MET.DAT", "MSP-MET.DAT"}) {
@@ -42,11 +41,9 @@ TEST(ConvertCapture, TheBasicCaptureGivesTheExpectedFilesByteForByte) {
   std::string expected_text;
   for (const char c : summary) expected_text += c == '\n' ? std::string("\r\n") : std::string(1, c);
   EXPECT_EQ(view.text, expected_text);
-  EXPECT_EQ(view.log, (std::vector<std::string>{
-                          "pointer busy", "active CAPTURE.LOG", "status 'Reading...'", "status shown",
-                          "status 'Decoding...'", "status 'Scanning Array...'",
-                          "status 'Updating MET Files...'", "text top", "pattern *.DAT;CAPTURE.LOG", "refresh",
-                          "status hidden", "focus exit", "pointer default"}));
+  EXPECT_EQ(view.log, (std::vector<std::string>{"requested", "started CAPTURE.LOG", "decoding", "scanning",
+                                                "updating", "summary", "ended completed"}));
+  EXPECT_EQ(view.ActiveFileName(), "CAPTURE.LOG");
   EXPECT_TRUE(view.boxes.empty());
 }
 
@@ -97,8 +94,10 @@ TEST(ConvertCapture, StopsSilentlyWhenTheLineTableIsFull) {
     EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 8);  // the header alone
     EXPECT_EQ(ReadFile("ABC-MET.DAT"), "old\r\n");
     EXPECT_TRUE(converter.view.boxes.empty());
-    EXPECT_EQ(converter.view.log.back(), "pointer default");
-    EXPECT_EQ(std::count(converter.view.log.begin(), converter.view.log.end(), "refresh"), 0);
+    // No summary, and Text1 ends with the last line stored.
+    EXPECT_EQ(converter.view.log, (std::vector<std::string>{"requested", "started CAPTURE.LOG",
+                                                            "ended at the line limit"}));
+    EXPECT_TRUE(converter.view.text.ends_with("ZZZ line\r\n"));
   }
 }
 
@@ -132,12 +131,11 @@ TEST(ConvertCapture, FailuresEndTheConversionWithTheDoparBox) {
     EXPECT_FALSE(converter.view.boxes[0].beeped);
     EXPECT_EQ(converter.view.boxes[0].detail, c.detail);
     EXPECT_EQ(ReadFile("ABC-MET.DAT"), "old\r\n") << c.what;
-    // After the box: the end of a conversion, the file list untouched.
+    // After the box: the end of a failed conversion, without a summary.
     const auto& log = converter.view.log;
-    EXPECT_EQ(std::vector<std::string>(log.end() - 4, log.end()),
-              (std::vector<std::string>{"box  XAVCIS ERROR - RECOVERABLE ", "status hidden", "focus exit",
-                                        "pointer default"}));
-    EXPECT_EQ(std::count(log.begin(), log.end(), "refresh"), 0);
+    EXPECT_EQ(std::vector<std::string>(log.end() - 2, log.end()),
+              (std::vector<std::string>{"box  XAVCIS ERROR - RECOVERABLE ", "ended failed"}));
+    EXPECT_EQ(std::count(log.begin(), log.end(), "summary"), 0);
   }
 }
 
@@ -195,8 +193,8 @@ TEST(ConvertCapture, AnExceptionThatIsNoFailureEndsLikeOne) {
     EXPECT_NE(converter.view.boxes[0].text.find("DOPAR 57"), std::string::npos);
     EXPECT_EQ(converter.view.boxes[0].detail, "convert CAPTURE.LOG: unexpected exception: a fault of the program");
     const auto& log = converter.view.log;
-    EXPECT_EQ(std::vector<std::string>(log.end() - 3, log.end()),
-              (std::vector<std::string>{"status hidden", "focus exit", "pointer default"}));
+    EXPECT_EQ(std::vector<std::string>(log.end() - 2, log.end()),
+              (std::vector<std::string>{"box  XAVCIS ERROR - RECOVERABLE ", "ended failed"}));
   }
   {  // In a decoder: that decoder's box, and the conversion goes on.
     Converter converter(capture);
@@ -208,15 +206,6 @@ TEST(ConvertCapture, AnExceptionThatIsNoFailureEndsLikeOne) {
     EXPECT_NE(converter.view.boxes[0].text.find("DOSA 57"), std::string::npos);
     EXPECT_NE(ReadFile("ABC-MET.DAT").find("TERMINAL FORECASTS\r\nABC\r\nCLEAR \r\n"), std::string::npos);
   }
-}
-
-TEST(AppendEcho, CutsTheTextBackToItsLast2048Characters) {
-  test::ConversionFixture fixture;
-  fixture.view.text = std::string(4000, 'a');
-  AppendEcho(fixture.view, std::string(96, 'b'));
-  EXPECT_EQ(fixture.view.text.size(), 4096u);  // 4096 is not beyond the limit
-  AppendEcho(fixture.view, "c");
-  EXPECT_EQ(fixture.view.text, std::string(1951, 'a') + std::string(96, 'b') + "c");
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ TEST(UpdateStationFiles, CopiesEachSectionOfTheStationAfterItsHeader) {
             CrLf(StationHeader("XYZ") + Lines{"SURFACE WEATHER OBSERVATIONS", "XYZ", "1250Z"}));
   // The copied lines are echoed, cut to 75 characters in the listing.
   EXPECT_TRUE(fixture.view.text.starts_with("SURFACE WEATHER OBSERVATIONS\r\nABC\r\n"));
-  EXPECT_EQ(fixture.view.status_caption, "Updating MET Files...");
+  EXPECT_EQ(fixture.view.log, (std::vector<std::string>{"scanning", "updating"}));
 }
 
 TEST(UpdateStationFiles, AFourthSectionGetsOnlyItsHeading) {

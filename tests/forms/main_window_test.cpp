@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/text_keeping_view.h"
 #include "tests/forms/listed_files.h"
 #include "tests/forms/test_screen.h"
 
@@ -129,11 +130,11 @@ TEST(MainWindow, ControlsStandWhereTheLayoutPutsThemInTheirColours) {
 TEST(MainWindow, TheStatusLabelShowsRedOnWhiteWhenVisible) {
   Editor editor;
   editor.events.load = [&] {
-    editor.window.SetStatusVisible(true);
+    editor.window.FileViewStarted();
     return true;
   };
   editor.window.Run(editor.events);
-  EXPECT_EQ(editor.screen.Text(2, 2, 22), "Converting...         ");
+  EXPECT_EQ(editor.screen.Text(2, 2, 22), "Reading...            ");
   EXPECT_EQ(editor.screen.At(2, 2).colours, (TextColours{7, 4}));
   EXPECT_EQ(editor.screen.At(2, 23).colours, (TextColours{7, 4}));
 }
@@ -184,7 +185,7 @@ TEST(MainWindow, TabIntoTheFileListSelectsItsFirstNameForEnter) {
 TEST(MainWindow, EventsGoToTheirHandlersAndUnloadEndsTheLoop) {
   Editor editor;
   editor.events.load = [&] {
-    editor.window.SetFileListPattern("*.DAT;CAPTURE.LOG");
+    editor.window.CaptureLoaded("CAPTURE.LOG", "");
     return true;
   };
   std::vector<std::string> selected;
@@ -209,7 +210,7 @@ TEST(MainWindow, EventsGoToTheirHandlersAndUnloadEndsTheLoop) {
 TEST(MainWindow, PlainLettersOnTheFileListSelectNamesAndRunNoCommand) {
   Editor editor;
   editor.events.load = [&] {
-    editor.window.SetFileListPattern("*.DAT;CAPTURE.LOG");
+    editor.window.CaptureLoaded("CAPTURE.LOG", "");
     return true;
   };
   test::TestScreen& s = editor.screen;
@@ -237,8 +238,8 @@ TEST(MainWindow, PlainLettersOnTheFileListSelectNamesAndRunNoCommand) {
 TEST(MainWindow, ALoadThatFailsShowsItsBoxOnTheDesktopAndNeverTheWindow) {
   Editor editor;
   editor.events.load = [&] {
-    editor.window.Beep();
-    editor.window.ShowMessageBox("FILE NOT FOUND", "OOPS! Couldn't find X.LOG capture file.\r\n");
+    editor.window.MessageShown(
+        {.title = "FILE NOT FOUND", .text = "OOPS! Couldn't find X.LOG capture file.\r\n", .beep = true});
     return false;
   };
   bool box_seen = false;
@@ -260,38 +261,31 @@ TEST(MainWindow, ALoadThatFailsShowsItsBoxOnTheDesktopAndNeverTheWindow) {
   EXPECT_EQ(editor.screen.Find("SKYVANE").first, -1);
 }
 
-TEST(MainWindow, AHandlersCaptionsReachTheScreenWhileItRuns) {
+TEST(MainWindow, AConversionsCaptionsReachTheScreenWhileItRuns) {
   Editor editor;
   test::TestScreen& s = editor.screen;
   MainWindow& view = editor.window;
   std::size_t appended = 0;
-  auto Append = [&](const std::string& text) {
-    view.AppendText(text);
+  auto List = [&](const std::string& text) {
+    view.ReportLineListed(text);
     appended += text.size();
   };
   editor.events.convert = [&] {
-    view.SetPointerBusy(true);
+    view.ConversionRequested();
     EXPECT_EQ(s.Text(0, 73, 6), "[Busy]");
     EXPECT_EQ(s.terminal().pointer(), PointerShape::kBusy);
-    view.ShowActiveFile("CAPTURE.LOG");
-    view.SetStatusVisible(true);
-    view.SetStatusCaption("Reading...");
+    view.ConversionStarted("CAPTURE.LOG");
     EXPECT_EQ(s.Text(2, 2, 22), "Reading...            ");
     EXPECT_EQ(s.Text(3, 62, 16), "CAPTURE.LOG     ");
-    view.ClearText();
-    for (int i = 1; i <= 2000; ++i) Append("LINE " + std::to_string(i) + "\r\n");
-    view.SetStatusCaption("Decoding...");
+    for (int i = 1; i <= 2000; ++i) List("LINE " + std::to_string(i) + "\r\n");
+    view.StepStarted(ConversionStep::kDecoding);
     // A caption draws everything, the text waiting to be drawn included.
     EXPECT_EQ(s.Text(2, 2, 11), "Decoding...");
     EXPECT_EQ(s.Text(17, 2, 10), "LINE 2000 ");
-    for (int i = 1; i <= 50; ++i) Append("MORE " + std::to_string(i) + "\r\n");
-    view.SetConvertCaption("&Convert \"CAPTURE.LOG\" into MET Reports");
-    EXPECT_EQ(s.Text(22, 1, 47), "║   Convert \"CAPTURE.LOG\" into MET Reports    ║");  // Alt+C focused it
-    view.SetStatusVisible(false);
+    for (int i = 1; i <= 50; ++i) List("MORE " + std::to_string(i) + "\r\n");
+    view.ConversionEnded(ConversionOutcome::kFailed);
     EXPECT_EQ(s.Text(2, 2, 22), std::string(22, ' '));
-    view.FocusExitButton();
-    EXPECT_EQ(s.Text(21, 66, 1), "╔");
-    view.SetPointerBusy(false);
+    EXPECT_EQ(s.Text(21, 66, 1), "╔");  // QUITcmd has the focus
     EXPECT_EQ(s.Text(0, 73, 6), "      ");
     EXPECT_EQ(s.terminal().pointer(), PointerShape::kDefault);
   };
@@ -299,33 +293,199 @@ TEST(MainWindow, AHandlersCaptionsReachTheScreenWhileItRuns) {
             [&] {
               // Before input is read, the last text is on the screen.
               EXPECT_EQ(s.Text(17, 2, 10), "MORE 50   ");
-              EXPECT_EQ(view.TextLength(), appended);
+              EXPECT_EQ(view.text1().size(), appended);
             }});
   editor.window.Run(editor.events);
   EXPECT_TRUE(s.terminal().script_done());
 }
 
-TEST(MainWindow, TheActiveFileIsKeptAndLabel1ShowsItInFull) {
+// How the window shows each step and each end of a conversion on its
+// controls: ConvLabel's caption, QUITcmd's focus, the file list listed
+// afresh after a completed conversion only; a busy directory changes
+// nothing but the pointer.
+TEST(MainWindow, EachEndOfAConversionLeavesTheControlsAsItCallsFor) {
+  struct Case {
+    ConversionOutcome outcome;
+    bool listed_afresh;
+    bool ended;  // ConvLabel hidden, QUITcmd focused
+  } cases[] = {
+      {ConversionOutcome::kCompleted, true, true},
+      {ConversionOutcome::kLineLimit, false, true},
+      {ConversionOutcome::kFailed, false, true},
+      {ConversionOutcome::kBusy, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.outcome));
+    Editor editor;
+    test::TestScreen& s = editor.screen;
+    MainWindow& w = editor.window;
+    editor.events.load = [&] {
+      w.CaptureLoaded("CAPTURE.LOG", "");
+      return true;
+    };
+    std::vector<std::string> captions;
+    editor.events.convert = [&] {
+      w.FileViewStarted();  // a viewing left ConvLabel visible, with an empty caption
+      w.FileViewEnded("CAPTURE.LOG");
+      w.ConversionRequested();
+      if (c.outcome != ConversionOutcome::kBusy) {
+        w.ConversionStarted("CAPTURE.LOG");
+        captions.push_back(s.Text(2, 2, 22));
+        for (const ConversionStep step :
+             {ConversionStep::kDecoding, ConversionStep::kScanning, ConversionStep::kUpdating}) {
+          w.StepStarted(step);
+          captions.push_back(s.Text(2, 2, 22));
+        }
+      }
+      editor.files.names.push_back("DCA-MET.DAT");  // written by the conversion
+      w.ConversionEnded(c.outcome);
+    };
+    s.Script({[&] { s.Push({Alt('c')}); },
+              [&] {
+                EXPECT_EQ(s.Text(12, 63, 11), c.listed_afresh ? "DCA-MET.DAT" : "           ");
+                EXPECT_EQ(s.At(2, 2).colours, c.ended ? (TextColours{7, 0}) : (TextColours{7, 4}));
+                EXPECT_EQ(w.editor().focused(), c.ended ? static_cast<const forms::Control*>(&w.quit_button())
+                                                        : &w.convert_button());
+                EXPECT_EQ(s.terminal().pointer(), PointerShape::kDefault);
+              }});
+    w.Run(editor.events);
+    EXPECT_TRUE(s.terminal().script_done());
+    if (c.outcome != ConversionOutcome::kBusy) {
+      EXPECT_EQ(captions, (std::vector<std::string>{"Reading...            ", "Decoding...           ",
+                                                    "Scanning Array...     ", "Updating MET Files... "}));
+    }
+  }
+}
+
+// Every echo cuts Text1 back to its last 2048 characters once it holds
+// more than 4096, and only an echo does: the window and the views without a
+// screen hold the same text whatever came, and the window's caret (and
+// view) stands at the end.
+TEST(MainWindow, TheTextBoxHoldsWhatEveryViewHolds) {
+  const std::string line(46, 'x');
+  const std::vector<std::function<void(EditorView&)>> events = {
+      [](EditorView& v) { v.ConversionStarted("CAPTURE.LOG"); },
+      [&](EditorView& v) {
+        for (int i = 0; i < 89; ++i) v.LineEchoed(line + "\r\n");  // cut back to 2048 at 4128
+        v.LineEchoed("LAST STORED\r\n");
+      },
+      [](EditorView& v) { v.TextReplaced("BANNER\r\n"); },
+      [&](EditorView& v) {
+        for (int i = 0; i < 100; ++i) v.ReportLineListed(line + "\r\n");  // the listing is not cut
+      },
+      [](EditorView& v) { v.TextReplaced({}); },
+      [&](EditorView& v) {
+        for (int i = 0; i < 85; ++i) v.LineEchoed(line + "\r\n");  // 4080: not beyond the limit
+        v.LineEchoed("0123456789ABCDEF\r\n");                      // 4098: beyond it
+      },
+  };
+  Editor editor;
+  TextKeepingView kept;
+  std::vector<std::size_t> sizes;
+  for (const auto& event : events) {
+    event(editor.window);
+    event(kept);
+    EXPECT_EQ(editor.window.text1().text(), kept.text());
+    sizes.push_back(kept.text().size());
+  }
+  EXPECT_EQ(sizes, (std::vector<std::size_t>{0, 2205, 8, 4808, 0, 2048}));
+  EXPECT_TRUE(kept.text().ends_with("0123456789ABCDEF\r\n"));
+  editor.window.Run(editor.events);
+  EXPECT_EQ(editor.screen.Text(17, 2, 18), "0123456789ABCDEF  ");
+}
+
+TEST(MainWindow, LoadNamesTheCaptureOnTheConvertButtonAndInLabel1) {
   Editor editor;
   test::TestScreen& s = editor.screen;
   editor.events.load = [&] {
-    editor.window.ShowActiveFile("SOME/DIRECTORY/A-LONG-CAPTURE.LOG");
+    editor.window.CaptureLoaded("SUB/MY-CAPTURE.LOG", "INTRO\r\nA\r\n");
     return true;
   };
   editor.window.Run(editor.events);
-  EXPECT_EQ(editor.window.ActiveFileName(), "SOME/DIRECTORY/A-LONG-CAPTURE.LOG");
+  EXPECT_EQ(editor.window.ActiveFileName(), "SUB/MY-CAPTURE.LOG");
+  EXPECT_EQ(editor.window.label1().caption(), "-CAPTURE.LOG");
+  EXPECT_EQ(s.Text(3, 62, 16), "-CAPTURE.LOG    ");
+  EXPECT_EQ(editor.window.convert_button().caption(), "&Convert \"-CAPTURE.LOG\" into MET Reports");
+  EXPECT_EQ(s.Text(22, 1, 47), "│   Convert \"-CAPTURE.LOG\" into MET Reports   │");
+  EXPECT_EQ(s.Text(4, 2, 7), "INTRO  ");
+  // File1 lists the .DAT files and the capture, which this directory lacks.
+  EXPECT_EQ(s.Rows({9, 63, 3, 11}), (std::vector<std::string>{"1_XAV.DAT  ", "ABC-MET.DAT", "           "}));
+  EXPECT_FALSE(editor.window.conv_label().visible());
+  for (const auto& [name, shown] : std::vector<std::pair<std::string, std::string>>{
+           {"CAPTURE.LOG", "CAPTURE.LOG"}, {"123456789012", "123456789012"}, {"1234567890123", "234567890123"}}) {
+    EXPECT_EQ(ShortCaptureName(name), shown);
+  }
+}
+
+// The active file is what Print prints: Label1 shows it in full while a
+// conversion runs and once a viewed file is shown; a file that could not
+// be shown leaves it as it was.
+TEST(MainWindow, TheActiveFileIsKeptAndLabel1ShowsItInFull) {
+  Editor editor;
+  test::TestScreen& s = editor.screen;
+  MainWindow& w = editor.window;
+  editor.events.load = [&] {
+    w.CaptureLoaded("SOME/DIRECTORY/A-LONG-CAPTURE.LOG", "");
+    w.ConversionStarted("SOME/DIRECTORY/A-LONG-CAPTURE.LOG");
+    w.ConversionEnded(ConversionOutcome::kCompleted);
+    return true;
+  };
+  w.Run(editor.events);
+  EXPECT_EQ(w.ActiveFileName(), "SOME/DIRECTORY/A-LONG-CAPTURE.LOG");
   EXPECT_EQ(s.Text(3, 62, 16), "SOME/DIRECTORY/A");
   EXPECT_EQ(s.Text(4, 62, 16), "-LONG-CAPTURE.LO");
   EXPECT_EQ(s.Text(5, 62, 16), "G               ");
-  editor.window.SetActiveFileCaption("TURE.LOG");
-  EXPECT_EQ(editor.window.ActiveFileName(), "SOME/DIRECTORY/A-LONG-CAPTURE.LOG");
-  EXPECT_EQ(editor.window.label1().caption(), "TURE.LOG");
+
+  w.FileViewStarted();
+  w.FileViewEnded(std::nullopt);
+  EXPECT_EQ(w.ActiveFileName(), "SOME/DIRECTORY/A-LONG-CAPTURE.LOG");
+  w.FileViewStarted();
+  w.FileViewEnded("1_XAV.DAT");
+  EXPECT_EQ(w.ActiveFileName(), "1_XAV.DAT");
+  EXPECT_EQ(w.label1().caption(), "1_XAV.DAT");
+}
+
+// Viewing a file and printing show on ConvLabel and the pointer: a viewing
+// leaves the label visible with an empty caption, a print hides it.
+TEST(MainWindow, ViewingAndPrintingShowOnTheStatusLabel) {
+  Editor editor;
+  test::TestScreen& s = editor.screen;
+  MainWindow& w = editor.window;
+  struct Seen {
+    std::string caption;
+    bool visible;
+    PointerShape pointer;
+    bool operator==(const Seen&) const = default;
+  };
+  std::vector<Seen> seen;
+  const auto look = [&] { seen.push_back({s.Text(2, 2, 11), w.conv_label().visible(), s.terminal().pointer()}); };
+  editor.events.print = [&] {
+    w.FileViewStarted();
+    look();
+    w.FileTextRead("ONE\r\n");
+    w.FileTextRead("TWO\r\n");
+    w.FileViewEnded("ABC-MET.DAT");
+    look();
+    w.PrintStarted();
+    look();
+    w.PrintEnded();
+    look();
+  };
+  s.Script({[&] { s.Push({Alt('p')}); }, [] {}});
+  w.Run(editor.events);
+  EXPECT_EQ(seen, (std::vector<Seen>{{"Reading... ", true, PointerShape::kBusy},
+                                     {"           ", true, PointerShape::kDefault},
+                                     {"Printing...", true, PointerShape::kBusy},
+                                     {"           ", false, PointerShape::kDefault}}));
+  EXPECT_EQ(w.text1().text(), "ONE\r\nTWO\r\n");
 }
 
 TEST(MainWindow, ABoxDuringAHandlerStandsOverTheWindow) {
   Editor editor;
   test::TestScreen& s = editor.screen;
-  editor.events.print = [&] { editor.window.ShowMessageBox("RECOVERABLE PRINT ERROR", "Your printer is not ready."); };
+  editor.events.print = [&] {
+    editor.window.MessageShown({.title = "RECOVERABLE PRINT ERROR", .text = "Your printer is not ready."});
+  };
   s.Script({[&] { s.Push({Alt('p')}); },
             [&] {
               EXPECT_NE(s.Find("Your printer is not ready.").first, -1);

@@ -129,7 +129,7 @@ class CupsPrinting : public ::testing::Test {
     scheduler.AddQueue("port1");
     scheduler.AddQueue("port2");
     scheduler.Admin({"lpadmin", "-d", "port1"});
-    view.ShowActiveFile("CAPTURE.LOG");
+    view.CaptureLoaded("CAPTURE.LOG", "");
     view.log.clear();
   }
 
@@ -284,17 +284,17 @@ TEST_F(CupsPrinting, TheVariableForcesEitherForm) {
 TEST_F(CupsPrinting, PrintsTheViewedFileAndLeavesTheWindowAlone) {
   WriteFile("CAPTURE.LOG", "THE CAPTURE\r\n");
   WriteFile("KXYZ-MET.DAT", "KXYZ WEATHER\r\n\r\nWIND CALM\r\n");
-  view.ShowActiveFile("KXYZ-MET.DAT");  // as a double-click on it leaves the window
-  view.text = "KXYZ WEATHER\r\nWIND CALM\r\n";
+  // As a double-click on it leaves the window.
+  view.FileViewStarted();
+  view.FileTextRead("KXYZ WEATHER\r\nWIND CALM\r\n");
+  view.FileViewEnded("KXYZ-MET.DAT");
+  view.log.clear();
   Print();
   EXPECT_EQ(scheduler.WaitForPrintedJobs("port1", 1),
             Names{"KXYZ WEATHER\r\n\r\nWIND CALM\r\n\f\r\n"});
   EXPECT_EQ(view.ActiveFileName(), "KXYZ-MET.DAT");
-  EXPECT_EQ(view.label1, "KXYZ-MET.DAT");
   EXPECT_EQ(view.text, "KXYZ WEATHER\r\nWIND CALM\r\n");
-  EXPECT_FALSE(view.status_visible);
-  EXPECT_EQ(view.status_caption, "");
-  EXPECT_FALSE(view.busy());
+  EXPECT_EQ(view.log, (Names{"print started", "print ended"}));
 }
 
 TEST_F(CupsPrinting, Port2ReadyPassesTheProbeAndTheJobStillGoesToPort1) {
@@ -325,9 +325,7 @@ TEST_F(CupsPrinting, AJobThatPort1RefusesIsReported) {
   ASSERT_EQ(view.boxes.size(), 1u);
   EXPECT_EQ(view.boxes[0].title, "PRINT ERROR");
   EXPECT_EQ(view.boxes[0].text, "Device I/O error (error 57)\r\nwhile printing CAPTURE.LOG.\r\n");
-  EXPECT_FALSE(view.status_visible);
-  EXPECT_EQ(view.status_caption, "");
-  EXPECT_FALSE(view.busy());
+  EXPECT_EQ(view.log, (Names{"print started", "print ended", "beep", "box PRINT ERROR"}));
   EXPECT_TRUE(scheduler.PrintedJobs("port2").empty());
 }
 
@@ -406,7 +404,7 @@ class WithoutScheduler : public ::testing::Test {
     UseScheduler((dir.path() / "nobody.sock").string(), dir.path().string());
     WriteFile("CAPTURE.LOG", "BY LPT1\r\n");
     WriteFile("lp0", "");
-    view.ShowActiveFile("CAPTURE.LOG");
+    view.CaptureLoaded("CAPTURE.LOG", "");
     view.log.clear();
   }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <filesystem>
@@ -53,20 +54,18 @@ class FakePrinter final : public Printer {
 struct Bench {
   Bench() {
     WriteFile("CAPTURE.LOG", "ONE\r\nTWO\r\n");
-    view.ShowActiveFile("CAPTURE.LOG");
-    view.text = "what Text1 shows";
+    view.CaptureLoaded("CAPTURE.LOG", "what Text1 shows");
     view.log.clear();
   }
   void Print() { PrintActiveFile(view, files, printer); }
 
-  // Nothing of the window stays changed by a print, whatever its outcome.
+  // Nothing of the window stays changed by a print, whatever its outcome:
+  // a print that started has ended.
   void ExpectWindowAsBefore() const {
-    EXPECT_EQ(view.active_file, "CAPTURE.LOG");
-    EXPECT_EQ(view.label1, "CAPTURE.LOG");
+    EXPECT_EQ(view.ActiveFileName(), "CAPTURE.LOG");
     EXPECT_EQ(view.text, "what Text1 shows");
-    EXPECT_FALSE(view.busy());
-    EXPECT_FALSE(view.status_visible);
-    EXPECT_EQ(view.status_caption, "");
+    EXPECT_EQ(std::count(view.log.begin(), view.log.end(), "print started"),
+              std::count(view.log.begin(), view.log.end(), "print ended"));
   }
 
   ScratchDirectory dir;
@@ -79,8 +78,7 @@ struct Bench {
 TEST(PrintCommand, ShowsPrintingWhileTheJobGoesOut) {
   Bench b;
   b.Print();
-  EXPECT_EQ(b.view.log, (Log{"probe 1", "pointer busy", "status 'Printing...'", "status shown",
-                             "job CAPTURE.LOG", "status ''", "status hidden", "pointer default"}));
+  EXPECT_EQ(b.view.log, (Log{"probe 1", "print started", "job CAPTURE.LOG", "print ended"}));
   EXPECT_EQ(b.printer.jobs, Log{"ONE\r\nTWO\r\n\f\r\n"});
   EXPECT_TRUE(b.view.boxes.empty());
   b.ExpectWindowAsBefore();
@@ -93,22 +91,20 @@ TEST(PrintCommand, Port2ReadyIsEnoughWhenPort1IsNot) {
   b.Print();
   ASSERT_GE(b.view.log.size(), 3u);
   EXPECT_EQ(Log(b.view.log.begin(), b.view.log.begin() + 3),
-            (Log{"probe 1", "probe 2", "pointer busy"}));
+            (Log{"probe 1", "probe 2", "print started"}));
   EXPECT_EQ(b.printer.jobs.size(), 1u);
 }
 
 TEST(PrintCommand, NoPortReadyGivesOnlyTheBox) {
   Bench b;
   b.printer.ready[1] = Readiness::kNotReady;
-  b.view.SetStatusVisible(true);  // as viewing a file leaves it
-  b.view.log.clear();
   b.Print();
+  // Nothing starts: the window stays as it was, ConvLabel too.
   EXPECT_EQ(b.view.log, (Log{"probe 1", "probe 2", "beep", "box RECOVERABLE PRINT ERROR"}));
   ASSERT_EQ(b.view.boxes.size(), 1u);
   EXPECT_EQ(b.view.boxes[0].text, "Your printer is not ready.");
   EXPECT_TRUE(b.view.boxes[0].beeped);
   EXPECT_TRUE(b.printer.jobs.empty());
-  EXPECT_TRUE(b.view.status_visible);  // left as it was
 }
 
 TEST(PrintCommand, EveryLineWithCrLfThenAFormFeedLine) {
@@ -153,7 +149,9 @@ TEST(PrintCommand, FailuresAreReportedAndTheWindowRestored) {
     EXPECT_EQ(b.view.boxes[0].title, "PRINT ERROR");
     EXPECT_EQ(b.view.boxes[0].text, c.text);
     EXPECT_TRUE(b.view.boxes[0].beeped);
-    EXPECT_EQ(b.view.log.back(), "box PRINT ERROR");  // once the window is restored
+    ASSERT_GE(b.view.log.size(), 3u);
+    EXPECT_EQ(Log(b.view.log.end() - 3, b.view.log.end()),
+              (Log{"print ended", "beep", "box PRINT ERROR"}));  // once the window is restored
     EXPECT_TRUE(b.printer.jobs.empty());              // nothing half printed
     b.ExpectWindowAsBefore();
   }

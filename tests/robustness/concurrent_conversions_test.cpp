@@ -6,6 +6,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
@@ -199,8 +200,7 @@ TEST(ConcurrentConversions, ABusyDirectoryTouchesNoFileInTheWindowNorInXavcisCon
     EXPECT_EQ(window.view.boxes[0].text, "Another conversion is running in this directory.\r\n");
     EXPECT_TRUE(window.view.boxes[0].beeped);
     // The window stays as it was: the busy pointer while waiting, nothing else.
-    EXPECT_EQ(window.view.log,
-              (std::vector<std::string>{"pointer busy", "beep", "box XAVCIS - BUSY", "pointer default"}));
+    EXPECT_EQ(window.view.log, (std::vector<std::string>{"requested", "beep", "box XAVCIS - BUSY", "ended busy"}));
     EXPECT_EQ(window.view.text, loaded_text);
     EXPECT_EQ(Files(), before);
 
@@ -251,7 +251,13 @@ TEST(ConcurrentConversions, AConversionThatCanLockNothingSaysSoAndGoesOn) {
   ASSERT_TRUE(unguarded_window.Load());
   unguarded_window.ConvertClick();
   EXPECT_EQ(unguarded_window.last_conversion()->outcome, Outcome::kCompleted);
-  EXPECT_EQ(window.log, guarded.view.log);
+  // Told before it starts, and all else as in the guarded conversion.
+  std::vector<std::string> told = guarded.view.log;
+  const auto requested = std::find(told.begin(), told.end(), "requested");
+  ASSERT_NE(requested, told.end());
+  told.insert(requested + 1, "unguarded no lock on the directory (No locks available) nor on XAV.CNF (No locks "
+                                "available)");
+  EXPECT_EQ(window.log, told);
   EXPECT_EQ(window.text, guarded.view.text);
   EXPECT_TRUE(window.boxes.empty());
 

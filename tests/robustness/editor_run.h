@@ -5,11 +5,10 @@
 
 #include "app/editor_controller.h"
 #include "tests/convert/conversion_fixture.h"
-#include "tests/support/recording_view.h"
 
 namespace xav::test {
 
-struct EditorRun : BasicConversionSetUp<RecordingView> {
+struct EditorRun : ConversionSetUp {
   explicit EditorRun(const std::string& capture_name = "CAPTURE.LOG")
       : editor(view, {files, clock, random, {}}, capture_name) {
     capture = capture_name;

@@ -383,11 +383,11 @@ TEST_P(EveryOperationFailingOnce, GivesTheBoxAndTheFilesItsPositionCallsFor) {
     // The failure says what was done on which file, and why.
     EXPECT_EQ(run.view.boxes[0].detail,
               std::string(test::FileOpName(kind)) + " " + FileOf(op) + ": " + std::strerror(error_code));
-    // A conversion that goes on ends with its summary and a fresh file
-    // list; one that fails leaves the list as it was.
-    const auto refreshes = std::count(run.view.log.begin(), run.view.log.end(), "refresh");
-    EXPECT_EQ(refreshes, expected.outcome == Outcome::kCompleted ? 1 : 0);
-    EXPECT_EQ(run.view.log.back(), "pointer default");
+    // A conversion that goes on ends with its summary (and the window lists
+    // the files afresh); one that fails ends without.
+    const auto summaries = std::count(run.view.log.begin(), run.view.log.end(), "summary");
+    EXPECT_EQ(summaries, expected.outcome == Outcome::kCompleted ? 1 : 0);
+    EXPECT_EQ(run.view.log.back(), expected.outcome == Outcome::kCompleted ? "ended completed" : "ended failed");
 
     EXPECT_EQ(fs::exists(kReport), expected.report.has_value());
     if (expected.report && fs::exists(kReport)) {
