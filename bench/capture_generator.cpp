@@ -7,7 +7,6 @@
 #include <stdexcept>
 #include <vector>
 
-#include "bench/quiet_services.h"
 #include "bench/report_lines.h"
 #include "convert/context.h"
 #include "convert/conversion_driver.h"
@@ -15,6 +14,8 @@
 #include "decoders/stored_line.h"
 #include "platform/posix_file_system.h"
 #include "platform/random_source.h"
+#include "tests/doubles/fixed_clock.h"
+#include "tests/doubles/recording_view.h"
 #include "text/dos_text.h"
 #include "text/text_rules.h"
 
@@ -152,9 +153,9 @@ void WindsTable(Session& session, const std::vector<std::string>& stations, std:
 // program's own reading step decides, plus the closing empty entry.
 long StoredEntries(const std::vector<std::string>& lines) {
   PosixFileSystem files;
-  StillClock clock;
+  test::FixedClock clock;
   SeededRandom random;
-  NullView view;
+  test::RecordingView view;
   ConversionContext context({files, clock, random, view}, "CAPTURE.LOG", {});
   LinesInMemory capture(lines);
   ReadCapture(context, capture);

@@ -10,11 +10,12 @@
 #include <vector>
 
 #include "bench/capture_generator.h"
-#include "bench/quiet_services.h"
 #include "convert/context.h"
 #include "convert/pre_decoder.h"
 #include "platform/posix_file_system.h"
 #include "platform/random_source.h"
+#include "tests/doubles/fixed_clock.h"
+#include "tests/doubles/recording_view.h"
 #include "text/dos_text.h"
 
 namespace xav::bench {
@@ -36,9 +37,9 @@ std::vector<std::string> SessionLines() { return LinesOf(GenerateCapture(Capture
 void BM_PreDecodeLine(benchmark::State& state) {
   const std::vector<std::string> lines = SessionLines();
   PosixFileSystem files;
-  StillClock clock;
+  test::FixedClock clock;
   SeededRandom random;
-  NullView view;
+  test::RecordingView view;
   std::optional<ConversionContext> context;
   std::string kept;
   for (auto _ : state) {
@@ -62,9 +63,9 @@ void BM_PreDecodeMenuChatter(benchmark::State& state) {
   lines.erase(lines.begin(), lines.begin() + 12);  // the log-on, which keeps a few lines
   lines.pop_back();                                // cut short
   PosixFileSystem files;
-  StillClock clock;
+  test::FixedClock clock;
   SeededRandom random;
-  NullView view;
+  test::RecordingView view;
   ConversionContext context(ConversionServices{files, clock, random, view}, "CAPTURE.LOG", Configuration{});
   std::string kept;
   for (auto _ : state) {

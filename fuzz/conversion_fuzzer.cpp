@@ -18,11 +18,12 @@
 #include "decoders/decoding_failure.h"
 #include "decoders/report_kinds.h"
 #include "failure/failure.h"
-#include "fuzz/conversion_stand_ins.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/dos_names.h"
 #include "platform/posix_file_system.h"
 #include "platform/random_source.h"
+#include "tests/doubles/fixed_clock.h"
+#include "tests/doubles/recording_view.h"
 
 namespace xav::fuzz {
 namespace {
@@ -81,7 +82,7 @@ void WriteBytes(std::string_view name, std::string_view bytes) {
   Require(static_cast<bool>(out), "cannot write the input");
 }
 
-void CheckBoxes(const KeepingView& view, const ConversionResult& result) {
+void CheckBoxes(const test::RecordingView& view, const ConversionResult& result) {
   for (std::size_t i = 0; i < view.boxes.size(); ++i) {
     const auto& box = view.boxes[i];
     Require(box.title == kRecoverableErrorTitle, "a box of another kind: " + box.title);
@@ -120,7 +121,7 @@ void CheckDirectory() {
   }
 }
 
-void CheckFiles(const KeepingView& view, const ConversionResult& result) {
+void CheckFiles(const test::RecordingView& view, const ConversionResult& result) {
   const std::string report = Slurp("1_XAV.DAT");
   using Outcome = ConversionResult::Outcome;
   if (result.outcome == Outcome::kFailed) return;
@@ -135,13 +136,13 @@ void CheckFiles(const KeepingView& view, const ConversionResult& result) {
   }
   // Every station file the summary names is there, with its header.
   const std::string marker = std::string(49, '-') + "\r\n\r\n";
-  const auto listed = view.text().find(marker);
+  const auto listed = view.text.find(marker);
   Require(listed != std::string::npos, "no summary");
   std::size_t at = listed + marker.size();
-  while (at < view.text().size()) {
-    const auto end = view.text().find("\r\n", at);
+  while (at < view.text.size()) {
+    const auto end = view.text.find("\r\n", at);
     Require(end != std::string::npos, "a summary line without CR LF");
-    const std::string name = view.text().substr(at, end - at);
+    const std::string name = view.text.substr(at, end - at);
     at = end + 2;
     Require(IsPlainOutputName(name), "summary names " + name);
     // Names are DOS names: stations that differ only in the case of a
@@ -166,9 +167,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::WriteBytes(fuzz::kCapture, std::string_view(reinterpret_cast<const char*>(data), size));
 
   fuzz::GuardedFileSystem files;
-  fuzz::StillClock clock;
+  test::FixedClock clock;
   SeededRandom random;
-  fuzz::KeepingView view;
+  test::RecordingView view;
   EditorController editor(view, {files, clock, random, {}}, std::string(fuzz::kCapture));
   fuzz::Require(editor.Load(), "the window did not load");
   fuzz::Require(view.boxes.empty(), "a box at load");

@@ -13,37 +13,11 @@
 #include "decoders/report_kinds.h"
 #include "failure/failure.h"
 #include "fuzz/fuzz_support.h"
+#include "tests/doubles/recording_decoder_services.h"
 
 namespace xav::fuzz {
 
-// A failure as a decoder reports it: its kind's box code and its number.
-struct KeptFailure {
-  std::string code;
-  int number = 0;
-};
-
-// Keeps every report text and failure a decoder hands over; the report
-// file can be made to fail after a number of lines.
-class KeepingDecoderServices final : public DecoderServices {
- public:
-  void AppendReportLine(std::string_view text) override {
-    if (fail_after >= 0 && static_cast<long>(lines.size()) >= fail_after) {
-      throw Failure(fail_number, "injected");
-    }
-    lines.emplace_back(text);
-  }
-  std::string FormatUtcTime() override { return "1432"; }
-  void ReportDecodingFailure(const ReportKind& kind, const Failure& failure) override {
-    failures.push_back({std::string(kind.failure_code), failure.number()});
-  }
-
-  std::vector<std::string> lines;
-  std::vector<KeptFailure> failures;
-  long fail_after = -1;  // fail the write after this many lines
-  int fail_number = failure_number::kDiskFull;
-};
-
-inline void CheckFailures(const KeepingDecoderServices& services, const ReportKind& kind,
+inline void CheckFailures(const test::RecordingDecoderServices& services, const ReportKind& kind,
                           int expected_number) {
   if (expected_number == 0) {
     Require(services.failures.empty(), "a failure reported without one");
@@ -58,7 +32,7 @@ inline void CheckFailures(const KeepingDecoderServices& services, const ReportKi
 inline int FuzzDecoder(const ReportKind& kind, const std::uint8_t* data, std::size_t size) {
   const std::string line = std::string(reinterpret_cast<const char*>(data), size) + "\r\n";
 
-  KeepingDecoderServices clean;
+  test::RecordingDecoderServices clean;
   DecodeReport(clean, kind, line);
   Require(clean.lines.size() >= 3, "the section heading is missing");
   Require(clean.lines[0] == "\r\n", "a section starts with an empty text");
@@ -69,7 +43,7 @@ inline int FuzzDecoder(const ReportKind& kind, const std::uint8_t* data, std::si
 
   // A failing report file after n lines, n chosen by the input.
   const long n = static_cast<long>(size % (clean.lines.size() + 1));
-  KeepingDecoderServices failing;
+  test::RecordingDecoderServices failing;
   failing.fail_after = n;
   failing.fail_number = failure_number::kDiskFull;
   DecodeReport(failing, kind, line);

@@ -44,12 +44,13 @@
 #include "decoders/report_kinds.h"
 #include "decoders/stored_line.h"
 #include "failure/failure.h"
-#include "fuzz/conversion_stand_ins.h"
 #include "fuzz/decoder_fuzz.h"
 #include "fuzz/fuzz_support.h"
 #include "importer/import_program.h"
 #include "platform/posix_file_system.h"
 #include "platform/random_source.h"
+#include "tests/doubles/fixed_clock.h"
+#include "tests/doubles/recording_view.h"
 
 namespace xav::fuzz {
 namespace {
@@ -423,9 +424,9 @@ std::vector<std::string> ExpectedEntries(const std::vector<std::string>& lines) 
 
 void CheckConversion(const std::vector<std::string>& lines) {
   static PosixFileSystem files;  // never reached: reading the capture touches no file
-  StillClock clock;
+  test::FixedClock clock;
   SeededRandom random;
-  KeepingView view;
+  test::RecordingView view;
   ConversionContext context({files, clock, random, view}, "CAPTURE.LOG", {"2", "1"});
   LinesInMemory capture(lines);
   const auto expected = ExpectedEntries(lines);
@@ -454,7 +455,7 @@ void CheckConversion(const std::vector<std::string>& lines) {
     const ReportKind* kind = FindReportKind(stored.type());
     if (kind == nullptr || kind->type == "FD") continue;
     RequireOf(!ReadsAsSky(stored.station()), "an identifier that reads as sky", entry.text);
-    KeepingDecoderServices services;
+    test::RecordingDecoderServices services;
     DecodeReport(services, *kind, entry.text);
     RequireOf(services.failures.empty(), "the decoder failed", entry.text);
     if (kind->type == "SA") CheckObservationShown(entry.text, services.lines);

@@ -14,10 +14,11 @@
 #include "app/text1_echo.h"
 #include "decoders/stored_line.h"
 #include "failure/failure.h"
-#include "fuzz/conversion_stand_ins.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/posix_file_system.h"
 #include "platform/random_source.h"
+#include "tests/doubles/fixed_clock.h"
+#include "tests/doubles/recording_view.h"
 #include "text/dos_text.h"
 
 namespace xav::fuzz {
@@ -36,7 +37,7 @@ struct HeadingsInCapture {
   std::size_t forecast = 0;
 };
 
-void CheckShape(const ConversionContext& context, const KeepingView& view,
+void CheckShape(const ConversionContext& context, const test::RecordingView& view,
                 const HeadingsInCapture& in_capture) {
   Require(static_cast<long>(context.lines.entries().size()) <= kLineTableCapacity, "LineTable overrun");
   Require(static_cast<long>(context.stations.identifiers().size()) <= kStationListCapacity,
@@ -51,7 +52,7 @@ void CheckShape(const ConversionContext& context, const KeepingView& view,
           "surface heading twice");
   Require(Occurrences(context, "TERMINAL FORECASTS\r\n") <= 1 + in_capture.forecast,
           "forecast heading twice");
-  Require(view.text().size() <= kEchoLimit, "Text1 was not cut back");
+  Require(view.text.size() <= kEchoLimit, "Text1 was not cut back");
 }
 
 }  // namespace
@@ -60,9 +61,9 @@ void CheckShape(const ConversionContext& context, const KeepingView& view,
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace xav;
   static PosixFileSystem files;  // never reached: pre-decoding touches no file
-  fuzz::StillClock clock;
+  test::FixedClock clock;
   SeededRandom random;
-  fuzz::KeepingView view;
+  test::RecordingView view;
   ConversionContext context({files, clock, random, view}, "CAPTURE.LOG", {"2", "1"});
 
   const std::string_view input(reinterpret_cast<const char*>(data), size);

@@ -23,7 +23,7 @@ root=$(cd "${1:-$(dirname "$0")/..}" && pwd)
 # (report types, the winds header, sky words, weather letters) lies below
 # both the decoders and the importer.
 # Tests, benchmarks and fuzz targets sit above everything and beside each
-# other.
+# other; the stand-ins of tests/doubles serve all three.
 layers='
 # layer    place                                                      may also include
 failure    failure/                                                   -
@@ -39,9 +39,10 @@ decoders   decoders/                                                  oldform fa
 convert    convert/                                                   decoders oldform ports failure text
 app        app/                                                       convert decoders forms printer platform ports failure text version
 importer   importer/                                                  oldform failure text version http
-tests      tests/                                                     app convert decoders forms printer http platform ports failure text version importer oldform
-bench      bench/                                                     app convert decoders forms printer http platform ports failure text version importer oldform
-fuzz       fuzz/                                                      app convert decoders forms printer http platform ports failure text version importer oldform
+doubles    tests/doubles/                                             app convert decoders platform ports failure text
+tests      tests/                                                     doubles app convert decoders forms printer http platform ports failure text version importer oldform
+bench      bench/                                                     doubles app convert decoders forms printer http platform ports failure text version importer oldform
+fuzz       fuzz/                                                      doubles app convert decoders forms printer http platform ports failure text version importer oldform
 '
 
 # Outside libraries and the operating system, by the headers that bring

@@ -2,8 +2,8 @@
 
 #include "app/editor_controller.h"
 #include "platform/posix_file_system.h"
-#include "tests/support/fixed_clock.h"
-#include "tests/support/recording_view.h"
+#include "tests/doubles/fixed_clock.h"
+#include "tests/doubles/recording_view.h"
 #include "tests/support/scratch_directory.h"
 
 namespace xav {

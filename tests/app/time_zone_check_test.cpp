@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/fixed_clock.h"
+#include "tests/doubles/fixed_clock.h"
 
 namespace xav {
 namespace {

@@ -5,7 +5,7 @@
 #include "convert/report_file.h"
 #include "failure/failure.h"
 #include "platform/posix_file_system.h"
-#include "tests/support/fixed_clock.h"
+#include "tests/doubles/fixed_clock.h"
 #include "tests/support/scratch_directory.h"
 
 namespace xav {

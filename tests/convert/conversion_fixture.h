@@ -10,8 +10,8 @@
 #include "convert/conversion_driver.h"
 #include "platform/posix_file_system.h"
 #include "platform/random_source.h"
-#include "tests/support/fixed_clock.h"
-#include "tests/support/recording_view.h"
+#include "tests/doubles/fixed_clock.h"
+#include "tests/doubles/recording_view.h"
 #include "tests/support/scratch_directory.h"
 
 namespace xav::test {

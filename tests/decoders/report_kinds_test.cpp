@@ -11,7 +11,7 @@
 
 #include "decoders/decoding_failure.h"
 #include "tests/decoders/decoding_failure_box.h"
-#include "tests/support/recording_decoder_services.h"
+#include "tests/doubles/recording_decoder_services.h"
 
 namespace xav {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/recording_decoder_services.h"
+#include "tests/doubles/recording_decoder_services.h"
 
 namespace xav {
 namespace {

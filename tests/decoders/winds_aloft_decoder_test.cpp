@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "failure/failure.h"
-#include "tests/support/recording_decoder_services.h"
+#include "tests/doubles/recording_decoder_services.h"
 
 namespace xav {
 namespace {

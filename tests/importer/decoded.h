@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "decoders/report_kinds.h"
-#include "tests/support/recording_decoder_services.h"
+#include "tests/doubles/recording_decoder_services.h"
 
 namespace xav::test {
 

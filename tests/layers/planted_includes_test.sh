@@ -39,6 +39,8 @@ app/d.cpp|#include <convert/context.h>|no
 app/e.cpp|#include <gtest/gtest.h>|yes
 app/f.cpp|#include "platform/http/curl_fetcher.h"|yes
 fuzz/a.cpp|#include "tests/support/fixed_clock.h"|yes
+fuzz/b.cpp|#include "tests/doubles/fixed_clock.h"|no
+bench/b.cpp|#include "tests/doubles/recording_view.h"|no
 bench/a.cpp|#include <benchmark/benchmark.h>|no
 tests/a.cpp|#include "fuzz/fuzz_support.h"|yes
 tests/b.cpp|#include "importer/tokens.h"|no

@@ -18,7 +18,7 @@
 #include "platform/printer/system_printer.h"
 #include "tests/printer/private_scheduler.h"
 #include "tests/printer/readiness_printer.h"
-#include "tests/support/recording_view.h"
+#include "tests/doubles/recording_view.h"
 #include "tests/support/run_program.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/tmux_session.h"

@@ -11,7 +11,7 @@
 #include "platform/posix_file_system.h"
 #include "tests/printer/readiness_printer.h"
 #include "tests/support/faulty_file_system.h"
-#include "tests/support/recording_view.h"
+#include "tests/doubles/recording_view.h"
 #include "tests/support/scratch_directory.h"
 #include "failure/failure.h"
 
