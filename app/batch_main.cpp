@@ -10,12 +10,8 @@
 // clock does, one line on standard error says so and by how much the UTC
 // times written are off; the files are written as XAV.CNF says.
 //
-// Exit status: 0 converted, no box shown; 1 the window would not have
-// loaded, or the conversion failed; 2 the usage was shown; 3 the conversion
-// stopped at the line limit; 4 converted, but a decoder reported a failure;
-// 5 another conversion was running in the directory: nothing was touched
-// and nothing goes to standard output;
-// 6 converted (as 0 or 4), but standard output could not be written.
+// The exit status says how the conversion ended (app/exit_status.h); after
+// a busy directory nothing goes to standard output.
 //
 // A stream that is a terminal shows what the window would show for each
 // byte, so that a capture's bytes or a name cannot work the terminal; into
@@ -80,7 +76,7 @@ int main(int argc, char** argv) {
   if (IsUsageRequest(capture)) {
     const std::string usage = UsageText();
     view.MessageShown({.title = kUsageTitle, .text = usage, .beep = true});
-    return 2;
+    return convert_exit::kUsage;
   }
 
   PosixFileSystem files;
@@ -88,7 +84,7 @@ int main(int argc, char** argv) {
   FirstReadingClock clock(system_clock);
   SeededRandom random;
   EditorController editor(view, EditorServices{files, clock, random, {}}, capture);
-  if (!editor.Load()) return 1;
+  if (!editor.Load()) return convert_exit::kNotConverted;
   editor.ConvertClick();
   editor.ExitClick();
   // The times were computed from XAV.CNF, as they must be; a system whose
@@ -100,7 +96,7 @@ int main(int argc, char** argv) {
   }
 
   const ConversionResult& result = *editor.last_conversion();
-  int status = BatchExitStatus(result);
+  convert_exit::Status status = BatchExitStatus(result);
   // A conversion that found the directory busy did nothing: the text box
   // still holds the capture as loaded, which is no outcome to print.
   if (result.outcome == ConversionResult::Outcome::kBusy) return status;
@@ -108,7 +104,9 @@ int main(int argc, char** argv) {
   if (output_on_terminal) out = ShownOnTerminal(out, utf8);
   if (const int error = WriteAll(STDOUT_FILENO, out)) {
     errors(std::string(kProgramName) + ": cannot write standard output: " + std::strerror(error) + "\n");
-    if (status == 0 || status == 4) status = 6;
+    if (status == convert_exit::kConverted || status == convert_exit::kDecoderFailure) {
+      status = convert_exit::kOutputFailed;
+    }
   }
   if (result.outcome == ConversionResult::Outcome::kLineLimit) {
     errors(std::string(kProgramName) + ": the conversion stopped at the line limit of 3999 stored lines\n");

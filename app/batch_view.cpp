@@ -12,14 +12,14 @@ std::string WithNewlines(std::string_view text) {
   return out;
 }
 
-int BatchExitStatus(const ConversionResult& result) {
+convert_exit::Status BatchExitStatus(const ConversionResult& result) {
   switch (result.outcome) {
-    case ConversionResult::Outcome::kFailed: return 1;
-    case ConversionResult::Outcome::kLineLimit: return 3;
-    case ConversionResult::Outcome::kBusy: return 5;
-    case ConversionResult::Outcome::kCompleted: break;
+    case ConversionOutcome::kFailed: return convert_exit::kNotConverted;
+    case ConversionOutcome::kLineLimit: return convert_exit::kLineLimit;
+    case ConversionOutcome::kBusy: return convert_exit::kBusy;
+    case ConversionOutcome::kCompleted: break;
   }
-  return result.decoder_failures > 0 ? 4 : 0;
+  return result.decoder_failures > 0 ? convert_exit::kDecoderFailure : convert_exit::kConverted;
 }
 
 void BatchView::MessageShown(const Message& message) {

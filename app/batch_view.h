@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "app/exit_status.h"
 #include "app/text_keeping_view.h"
 #include "convert/conversion_driver.h"
 
@@ -33,9 +34,7 @@ class BatchView final : public TextKeepingView {
 // Text with its CR LF line ends as plain newlines.
 std::string WithNewlines(std::string_view text);
 
-// The exit status of the batch converter after a conversion: 0 converted,
-// 1 failed ("DOPAR"), 3 stopped at the line limit, 4 converted with a
-// decoder's failure box, 5 another conversion held the directory.
-int BatchExitStatus(const ConversionResult& result);
+// The exit status of the batch converter after a conversion.
+convert_exit::Status BatchExitStatus(const ConversionResult& result);
 
 }  // namespace xav

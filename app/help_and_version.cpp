@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/command_line.h"
+#include "app/exit_status.h"
 #include "platform/posix_file_system.h"
 #include "xavcis/version.h"
 
@@ -27,7 +28,7 @@ const ProgramFacts kXavcisFacts{
     "the controls, Enter or a double-click on a listed file shows it.\n"
     "xavcis-convert CAPTURE converts the same way without a window.\n"
     "See xavcis(1) for the files, the keys and the exit statuses.\n",
-    1,
+    window_exit::kNotLoaded,
 };
 
 const ProgramFacts kConvertFacts{
@@ -44,7 +45,7 @@ const ProgramFacts kConvertFacts{
     "      --version  show the version and exit\n"
     "\n"
     "See xavcis-convert(1) for the files and the exit statuses.\n",
-    6,
+    convert_exit::kOutputFailed,
 };
 
 std::optional<InformationRequest> InformationRequestOf(int argc, const char* const* argv,

@@ -16,7 +16,7 @@ namespace xav {
 struct ProgramFacts {
   std::string_view name;
   std::string_view help;    // the text of --help, lines ended by LF
-  int write_error_status;   // when standard output does not take the answer
+  int write_error_status;   // when standard output does not take the answer (app/exit_status.h)
 };
 
 extern const ProgramFacts kXavcisFacts;

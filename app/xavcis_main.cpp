@@ -2,9 +2,7 @@
 // of their capture file. It shows the window Editor, whose buttons convert,
 // print and leave; without a name, or with "?", it explains its usage.
 //
-// Exit status: 0 after Exit, 1 when the window could not load (a missing
-// capture or XAV.CNF), 2 after the usage, 3 when the terminal cannot show
-// the window, 128 + the signal when a signal ended it.
+// The exit status says how it ended (app/exit_status.h).
 #include <unistd.h>
 
 #include <clocale>
@@ -14,6 +12,7 @@
 
 #include "app/command_line.h"
 #include "app/editor_controller.h"
+#include "app/exit_status.h"
 #include "app/help_and_version.h"
 #include "app/main_window.h"
 #include "app/print_command.h"
@@ -42,14 +41,14 @@ int main(int argc, char** argv) {
   // in one line and point to the converter that needs none.
   if (const auto why = forms::WhyNoWindow(STDIN_FILENO, STDOUT_FILENO, std::getenv("TERM"))) {
     std::fprintf(stderr, "xavcis: %s; xavcis-convert does the same conversion without a window\n", why->c_str());
-    return 3;
+    return window_exit::kNoTerminal;
   }
   forms::CursesTerminal terminal;
   forms::Desktop desktop(terminal);
   ApplyEditorAppearance(desktop);  // before anything is drawn
   if (IsUsageRequest(capture)) {
     ShowUsage(desktop, kUsageTitle, UsageText());
-    return terminal.stop_signal() ? 128 + terminal.stop_signal() : 2;
+    return terminal.stop_signal() ? window_exit::kSignal + terminal.stop_signal() : window_exit::kUsage;
   }
 
   PosixFileSystem files;
@@ -62,6 +61,6 @@ int main(int argc, char** argv) {
                                                  }},
                           capture);
   window.Run(editor);
-  if (terminal.stop_signal()) return 128 + terminal.stop_signal();
-  return editor.loaded() ? 0 : 1;
+  if (terminal.stop_signal()) return window_exit::kSignal + terminal.stop_signal();
+  return editor.loaded() ? window_exit::kExited : window_exit::kNotLoaded;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // xavcis-import as a function, so that tests run it in-process: the
 // arguments after the program's name, standard input, output and error.
+#include <array>
 #include <istream>
 #include <ostream>
 #include <string>
@@ -10,12 +11,18 @@
 
 namespace xav::import {
 
+// What the exit status says. The README's table and the manual page say
+// the same of every status (tests/packaging/exit_status_tables_test.cpp).
 namespace exit_status {
-inline constexpr int kWritten = 0;      // every report written or replaced by a later one
-inline constexpr int kLeftOut = 1;      // a report, row, table or product was left out
-inline constexpr int kUsage = 2;        // bad arguments, or an input that cannot be read
-inline constexpr int kNothing = 3;      // nothing could be written
-inline constexpr int kUnreachable = 4;  // the weather service could not be reached or refused the request
+enum Status : int {
+  kWritten = 0,      // every report written or replaced by a later one
+  kLeftOut = 1,      // a report, row, table or product was left out
+  kUsage = 2,        // bad arguments, or an input that cannot be read
+  kNothing = 3,      // nothing could be written
+  kUnreachable = 4,  // the weather service could not be reached or refused the request
+};
+// Every status, in order; a new status belongs here too.
+inline constexpr std::array kEveryStatus{kWritten, kLeftOut, kUsage, kNothing, kUnreachable};
 }  // namespace exit_status
 
 // What the program reaches beyond its streams: the weather service (a
@@ -27,6 +34,7 @@ struct ImportWorld {
   bool input_terminal = false;  // standard input is a terminal: say how to end it
 };
 
+// The exit status is one of exit_status::Status.
 int RunImport(const std::vector<std::string>& arguments, std::istream& standard_input,
               std::ostream& standard_output, std::ostream& standard_error, const ImportWorld& world = {});
 

@@ -1,6 +1,8 @@
-// Each program's exit statuses stand twice: in the EXIT STATUS section of
-// its manual page (man/PROGRAM.1, one .TP or .IP entry per status) and in
-// the README's table headed "`PROGRAM` exit status". They must say the same.
+// Each program's exit statuses stand three times: in its enumeration in the
+// code, in the EXIT STATUS section of its manual page (man/PROGRAM.1, one
+// .TP or .IP entry per status) and in the README's table headed
+// "`PROGRAM` exit status". The two tables must say the same, of exactly
+// the statuses that the code has.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/exit_status.h"
+#include "importer/import_program.h"
 #include "tests/support/scratch_directory.h"
 
 namespace xav {
@@ -147,6 +151,34 @@ TEST(ExitStatusTables, EachManualPageAndTheReadmeAgree) {
     EXPECT_EQ(page, readme) << program << "(1) says\n" << Shown(page) << "README.md says\n" << Shown(readme);
   }
   EXPECT_GT(pages, 0);
+}
+
+// The statuses of a table, as they stand in its first column.
+std::vector<std::string> Statuses(const Table& table) {
+  std::vector<std::string> statuses;
+  for (const auto& row : table) statuses.push_back(row.first);
+  return statuses;
+}
+
+template <class Statuses>
+std::vector<std::string> Numbers(const Statuses& every_status) {
+  std::vector<std::string> numbers;
+  for (const int status : every_status) numbers.push_back(std::to_string(status));
+  return numbers;
+}
+
+TEST(ExitStatusTables, TheTablesNameEveryStatusOfTheCodeAndNoOther) {
+  std::vector<std::string> window = Numbers(window_exit::kEveryStatus);
+  window.push_back(std::to_string(window_exit::kSignal) + " + n");
+  const std::pair<std::string, std::vector<std::string>> programs[] = {
+      {"xavcis", window},
+      {"xavcis-convert", Numbers(convert_exit::kEveryStatus)},
+      {"xavcis-import", Numbers(import::exit_status::kEveryStatus)},
+  };
+  for (const auto& [program, statuses] : programs) {
+    EXPECT_EQ(Statuses(ReadmeTable(program)), statuses) << program;
+    EXPECT_EQ(Statuses(ManualPageTable(test::SourcePath("man/" + program + ".1"))), statuses) << program;
+  }
 }
 
 TEST(ExitStatusTables, TroffAndMarkdownReadAlike) {
