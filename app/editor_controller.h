@@ -1,6 +1,7 @@
 #pragma once
 // The event handlers of the window Editor: Load, Exit, Convert, View file
-// and Print. They work through an EditorView, so the same handlers run
+// and Print; Load and Convert are step 1 of a conversion (README, "the
+// road of a capture"). They work through an EditorView, so the same handlers run
 // behind the text-mode window and behind the batch converter.
 #include <functional>
 #include <optional>

@@ -42,23 +42,29 @@ std::string Summary(const ConversionContext& context) {
   return std::move(text).text();
 }
 
-// From the report header to the summary; the line limit and every failure
-// leave it by exception.
+// Steps 2 to 6 of a conversion (README, "the road of a capture"), from the
+// report's header to the summary; the line limit and every failure leave
+// it by exception.
 void Convert(ConversionContext& context) {
   ConversionView& view = context.services.view;
   context.report.WriteReportHeader();
+
+  // 3. Reading.
   const auto capture = context.services.files.OpenForReading(context.capture_file_name);
   ReadCapture(context, *capture);
   capture->Close();
   DropRepeatedWinds(context.lines);
   context.StoreLine(std::string(kCrLf));  // Text1 shows a blank line
 
+  // 4. Decoding.
   view.StepStarted(ConversionStep::kDecoding);
   view.TextReplaced(DosText().RuleLine(32).Line("Decoding Report - Please wait... ").RuleLine(32).text());
   DecodeStations(context);
 
+  // 5. The station files.
   UpdateStationFiles(context);
 
+  // 6. The summary.
   view.SummaryShown(Summary(context));
 }
 
@@ -98,6 +104,7 @@ ConversionResult ConvertCapture(const ConversionServices& services,
                                 const std::string& capture_file_name,
                                 const Configuration& configuration) {
   ConversionView& view = services.view;
+  // 2. The directory and the context.
   view.ConversionRequested();
   // Two conversions in one directory would write the same files at once.
   // The second waits a moment for the first, then leaves everything as it

@@ -23,8 +23,8 @@ struct ConversionResult {
   int decoder_failures = 0;  // decoder failure boxes shown
 };
 
-// Step 6 of a conversion: reads the capture line by line through the
-// pre-decoder into the line table. A failure says at which capture line
+// Step 3 of a conversion (README, "the road of a capture"): reads the
+// capture line by line through the pre-decoder into the line table. A failure says at which capture line
 // it happened; the line limit ends the reading as it ends the conversion.
 void ReadCapture(ConversionContext& context, LineReader& capture);
 

@@ -1,6 +1,7 @@
 #pragma once
-// The last pass: one weather file per station, identifier + "-MET.DAT",
-// with a fixed header and the station's sections of 1_XAV.DAT.
+// The last pass, step 5 of a conversion (README, "the road of a capture"):
+// one weather file per station, identifier + "-MET.DAT", with a fixed
+// header and the station's sections of 1_XAV.DAT.
 #include <string>
 #include <string_view>
 
