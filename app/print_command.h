@@ -1,7 +1,7 @@
 #pragma once
-// The Print button (PRINTcmd Click): the readiness probe of ports 1 and 2,
-// then the active file, line by line with CR LF and a closing form feed
-// line, as one job to the standard printer device.
+// The Print button (PRINTcmd): the readiness probe of ports 1 and 2, then
+// the active file, line by line with CR LF and a closing form feed line, as
+// one job to the standard printer device.
 #include <string_view>
 
 #include "app/editor_view.h"

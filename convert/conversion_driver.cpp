@@ -54,7 +54,7 @@ void Convert(ConversionContext& context) {
   ReadCapture(context, *capture);
   capture->Close();
   DropRepeatedWinds(context.lines);
-  context.StoreLine(std::string(kCrLf));  // Text1 shows a blank line
+  context.StoreLine(std::string(kCrLf));  // the text box shows a blank line
 
   // 4. Decoding.
   view.StepStarted(ConversionStep::kDecoding);

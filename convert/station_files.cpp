@@ -15,7 +15,7 @@ namespace {
 constexpr long kFirstSearchedEntry = 7;  // entries 1..6 are the report's own header
 constexpr int kSectionLimit = 4;
 
-// The non-empty lines of 1_XAV.DAT, and their listing in Text1.
+// The non-empty lines of 1_XAV.DAT, and their listing in the text box.
 std::vector<std::string> ReadReportLines(ConversionContext& context) {
   std::vector<std::string> lines;
   std::size_t text = 0;
