@@ -4,5 +4,5 @@
 # when it first prints).
 add_library(xav_print_command STATIC ${CMAKE_CURRENT_LIST_DIR}/print_command.cpp)
 xav_headers(xav_print_command HEADERS print_command.h)
-target_link_libraries(xav_print_command PUBLIC xav_editor_view xav_printer_interface xav_platform
+target_link_libraries(xav_print_command PUBLIC xav_editor_view xav_printer_interface xav_ports
                       PRIVATE xav_app xav_text)

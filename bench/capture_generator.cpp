@@ -13,7 +13,7 @@
 #include "decoders/report_kinds.h"
 #include "decoders/stored_line.h"
 #include "platform/posix_file_system.h"
-#include "platform/random_source.h"
+#include "platform/seeded_random.h"
 #include "tests/doubles/fixed_clock.h"
 #include "tests/doubles/recording_view.h"
 #include "text/dos_text.h"

@@ -11,9 +11,9 @@
 #include "app/command_line.h"
 #include "app/editor_controller.h"
 #include "bench/file_journal.h"
-#include "platform/clock.h"
+#include "platform/system_clock.h"
 #include "platform/posix_file_system.h"
-#include "platform/random_source.h"
+#include "platform/seeded_random.h"
 
 int main(int argc, char** argv) {
   using namespace xav;

@@ -4,8 +4,8 @@
 # belongs to that library alone (headers/<library>/<folder>/<name>.h), and
 # that directory becomes its include directory. A file that includes a
 # header of a library its target does not link fails to compile, so the
-# link lines hold the direction that scripts/check-layers.sh checks for the
-# includes themselves.
+# link lines hold the direction of the layers (tests/layers tries that with
+# planted includes).
 #
 #   xav_headers(LIBRARY [HEADERS name.h...])
 #

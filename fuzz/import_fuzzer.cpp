@@ -48,7 +48,7 @@
 #include "fuzz/fuzz_support.h"
 #include "importer/import_program.h"
 #include "platform/posix_file_system.h"
-#include "platform/random_source.h"
+#include "platform/seeded_random.h"
 #include "tests/doubles/fixed_clock.h"
 #include "tests/doubles/recording_view.h"
 

@@ -16,7 +16,7 @@
 #include "failure/failure.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/posix_file_system.h"
-#include "platform/random_source.h"
+#include "platform/seeded_random.h"
 #include "tests/doubles/fixed_clock.h"
 #include "tests/doubles/recording_view.h"
 #include "text/dos_text.h"

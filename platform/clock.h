@@ -25,13 +25,6 @@ class Clock {
   virtual LocalTime Now() = 0;
 };
 
-// The C library's local time, so TZ applies (and faketime reaches it),
-// with the offset from UTC that TZ gives for it.
-class SystemClock final : public Clock {
- public:
-  LocalTime Now() override;
-};
-
 std::string TimeOfDayText(const LocalTime& t);  // 14:35:10
 std::string DateText(const LocalTime& t);       // 12-22-2026
 long SecondsSinceMidnight(const LocalTime& t);

@@ -1,63 +1,58 @@
 #!/bin/bash
-# Checks every #include of the source tree against the direction of the
-# layers below, and fails naming each include that runs against it.
+# Checks the #includes of the source tree for what the link lines cannot
+# say, and fails naming each include against it.
 #
 #   scripts/check-layers.sh [SOURCE_DIR]    (default: the tree this script is in)
 #
-# A file belongs to the layer whose place matches its path most closely (a
-# place ending in "/" holds everything under it, any other names one file);
-# a quoted include names a header by its path from the top of the tree. A
-# file may include its own layer's headers and those of the layers its row
-# names; anything else fails, and so does a quoted include that is not
-# rooted at the top (a bare name, "..") or names no layer's header. The
-# build adds the other half: a target sees only the headers of the libraries
-# it links.
+# Which headers of the tree a file may include, the build says: each library
+# shows its headers only to the targets that link it (cmake/headers.cmake),
+# so an include of a library that a target does not link fails to compile.
+# Two things escape that, and are checked here:
+#   - A quoted include must name a header by its path from the top of the
+#     tree. A bare name or a path with "..", which the compiler finds beside
+#     the including file past the headers its library may see, fails, and so
+#     does a path that lies in no place of the table below.
+#   - The system's headers and those of the outside libraries lie outside
+#     the tree: the second table says where each may be included (the
+#     terminal only in the curses back end, the printing system only in the
+#     printer adapter, libcurl only in the HTTP client, the test and
+#     benchmark frameworks only where they run, and no file, stream or
+#     system call in the conversion or the rules below it).
+# A file belongs to the place whose path matches its own most closely (a
+# place ending in "/" holds everything under it, any other names one file).
 set -euo pipefail
 root=$(cd "${1:-$(dirname "$0")/..}" && pwd)
 
-# One way down: app -> convert -> decoders -> text. The platform adapters
-# stand beside, and the conversion reaches them only through the ports (the
-# file system, clock and random number interfaces). The importer stands
-# beside the conversion and uses only the text rules, the release number and
-# the HTTP client, which nothing else may use. The old form's vocabulary
-# (report types, the winds header, sky words, weather letters) lies below
-# both the decoders and the importer.
-# Tests, benchmarks and fuzz targets sit above everything and beside each
-# other; the stand-ins of tests/doubles serve all three.
-layers='
-# layer    place                                                      may also include
-failure    failure/                                                   -
-text       text/                                                      failure
-version    version/ xavcis/version.h                                  -
-oldform    oldform/                                                   -
-ports      platform/file_system.h platform/clock.h platform/random_source.h  failure text
-platform   platform/                                                  ports failure text
-forms      platform/forms/                                            platform ports failure text
-printer    platform/printer/                                          platform ports failure text
-http       platform/http/                                             -
-decoders   decoders/                                                  oldform failure text
-convert    convert/                                                   decoders oldform ports failure text
-app        app/                                                       convert decoders forms printer platform ports failure text version
-importer   importer/                                                  oldform failure text version http
-doubles    tests/doubles/                                             app convert decoders platform ports failure text
-tests      tests/                                                     doubles app convert decoders forms printer http platform ports failure text version importer oldform
-bench      bench/                                                     doubles app convert decoders forms printer http platform ports failure text version importer oldform
-fuzz       fuzz/                                                      doubles app convert decoders forms printer http platform ports failure text version importer oldform
+places='
+# place      where
+failure      failure/
+text         text/
+version      version/ xavcis/version.h
+oldform      oldform/
+ports        platform/file_system.h platform/file_system.cpp platform/clock.h platform/clock.cpp platform/random_source.h
+platform     platform/
+forms        platform/forms/
+curses       platform/forms/curses/
+printer      platform/printer/
+http         platform/http/
+decoders     decoders/
+convert      convert/
+app          app/
+importer     importer/
+doubles      tests/doubles/
+tests        tests/
+bench        bench/
+fuzz         fuzz/
 '
 
-# Outside libraries and the operating system, by the headers that bring
-# them in: the terminal and the printing system only behind their adapters,
-# the test and benchmark frameworks only where they run, libcurl only in
-# the HTTP client, and no file, stream or system call in the conversion or
-# the rules below it.
 outside='
-# what       headers                                                  layers that may include them
-terminal     curses.h ncurses.h ncursesw/ term.h                      forms tests
-cups         cups/                                                    printer tests
-curl         curl/                                                    http tests
-gtest        gtest/ gmock/                                            tests
-benchmark    benchmark/                                               bench
-system       unistd.h fcntl.h dirent.h termios.h langinfo.h pty.h spawn.h signal.h sys/ linux/ fstream filesystem iostream  platform forms printer http app importer tests bench fuzz
+# what      | headers                                                 | places that may include them
+terminal    | curses.h ncurses.h ncursesw/ term.h                     | curses tests
+cups        | cups/                                                   | printer tests
+curl        | curl/                                                   | http tests
+gtest       | gtest/ gmock/                                           | tests
+benchmark   | benchmark/                                              | bench
+system      | unistd.h fcntl.h dirent.h termios.h langinfo.h pty.h spawn.h signal.h sys/ linux/ fstream filesystem iostream | platform curses printer http app importer tests bench fuzz
 '
 
 cd "$root"
@@ -70,36 +65,34 @@ if [ ${#files[@]} -eq 0 ]; then
 fi
 
 awk '
-  # The tables: a row is a name, then its places (words with "/" or ".")
-  # and the layers it allows; in the second table, its headers and the
-  # layers that may include them.
+  # The tables: a place is a name, then its paths; an outside row is a
+  # name, its headers and the places that may include them, apart by "|".
   FNR == 1 { table++ }
   table == 1 {
     if ($0 ~ /^[ \t]*(#|$)/) next
-    is_layer[$1] = 1
-    for (i = 2; i <= NF; i++) {
-      if ($i ~ /[\/.]/) { place[++places] = $i; place_layer[places] = $1 }
-      else if ($i != "-") { allowed[$1, $i] = 1; named[$i] = 1 }
-    }
+    is_place[$1] = 1
+    for (i = 2; i <= NF; i++) { path[++paths] = $i; path_place[paths] = $1 }
     next
   }
   table == 2 {
     if ($0 ~ /^[ \t]*(#|$)/) next
-    for (i = 2; i <= NF; i++) {
-      if ($i in is_layer) allowed_outside[$1, $i] = 1
-      else { header[++headers] = $i; header_group[headers] = $1 }
+    split($0, column, "|")
+    group = column[1]; gsub(/[ \t]/, "", group)
+    n = split(column[2], names, " ")
+    for (i = 1; i <= n; i++) { header[++headers] = names[i]; header_group[headers] = group }
+    n = split(column[3], names, " ")
+    for (i = 1; i <= n; i++) {
+      if (!(names[i] in is_place)) { print "check-layers: no place is called " names[i]; bad_table = 1; exit 2 }
+      allowed[group, names[i]] = 1
     }
     next
   }
-  table == 3 && FNR == 1 {
-    for (n in named) if (!(n in is_layer)) { print "check-layers: no layer is called " n; bad_table = 1; exit 2 }
-  }
-  function layer_of(path,    i, best, best_length, p) {
+  function place_of(name,    i, best, best_length, p) {
     best = ""; best_length = 0
-    for (i = 1; i <= places; i++) {
-      p = place[i]
-      if ((p ~ /\/$/ && substr(path, 1, length(p)) == p) || path == p) {
-        if (length(p) > best_length) { best = place_layer[i]; best_length = length(p) }
+    for (i = 1; i <= paths; i++) {
+      p = path[i]
+      if ((p ~ /\/$/ && substr(name, 1, length(p)) == p) || name == p) {
+        if (length(p) > best_length) { best = path_place[i]; best_length = length(p) }
       }
     }
     return best
@@ -115,7 +108,7 @@ awk '
     printf "%s:%d: %s\n", FILENAME, FNR, message
     failures++
   }
-  FNR == 1 { from = layer_of(FILENAME); scanned++ }
+  FNR == 1 { from = place_of(FILENAME); scanned++ }
   /^[ \t]*#[ \t]*include[ \t]*["<]/ {
     line = $0
     sub(/^[ \t]*#[ \t]*include[ \t]*/, "", line)
@@ -123,17 +116,14 @@ awk '
     name = substr(line, 2)
     sub(quoted ? "\".*" : ">.*", "", name)
     includes++
-    if (from == "") { fail("this file belongs to no layer"); next }
-    target = layer_of(name)
-    if (quoted || target != "") {
+    if (from == "") { fail("this file belongs to no place of the tree"); next }
+    if (quoted) {
       if (name ~ /(^|\/)\.\.?\// || name !~ /\//) { fail("\"" name "\" is not named from the top of the tree"); next }
-      if (target == "") { fail("\"" name "\" is the header of no layer"); next }
-      if (target != from && !((from, target) in allowed))
-        fail(from " may not include \"" name "\" (" target ")")
+      if (place_of(name) == "") fail("\"" name "\" is the header of no place of the tree")
       next
     }
     group = group_of(name)
-    if (group != "" && !((group, from) in allowed_outside))
+    if (group != "" && !((group, from) in allowed))
       fail(from " may not include <" name "> (" group ")")
   }
   END {
@@ -144,4 +134,4 @@ awk '
     }
     printf "%d includes in %d files follow the layers\n", includes, scanned
   }
-'  <(printf '%s\n' "$layers") <(printf '%s\n' "$outside") "${files[@]}"
+'  <(printf '%s\n' "$places") <(printf '%s\n' "$outside") "${files[@]}"

@@ -2,6 +2,7 @@
 
 #include "app/editor_controller.h"
 #include "platform/posix_file_system.h"
+#include "platform/seeded_random.h"
 #include "tests/doubles/fixed_clock.h"
 #include "tests/doubles/recording_view.h"
 #include "tests/support/scratch_directory.h"

@@ -9,7 +9,7 @@
 #include "convert/context.h"
 #include "convert/conversion_driver.h"
 #include "platform/posix_file_system.h"
-#include "platform/random_source.h"
+#include "platform/seeded_random.h"
 #include "tests/doubles/fixed_clock.h"
 #include "tests/doubles/recording_view.h"
 #include "tests/support/scratch_directory.h"

@@ -7,6 +7,7 @@
 
 #include "convert/conversion_driver.h"
 #include "failure/failure.h"
+#include "platform/seeded_random.h"
 #include "tests/convert/conversion_fixture.h"
 
 namespace xav {

@@ -8,42 +8,42 @@ check=$1
 tree=$(mktemp -d "${TMPDIR:-/tmp}/xavcis-layers-XXXXXX")
 trap 'rm -rf "$tree"' EXIT
 
-# file | include line | against the layers?
+# file | include line | against the layers? (Which headers of the tree a file
+# may include is the build's to hold: tests/layers/CMakeLists.txt.)
 cases='
-convert/a.cpp|#include "platform/forms/canvas.h"|yes
-convert/b.cpp|#include "platform/posix_file_system.h"|yes
-convert/c.h|#include "app/editor_view.h"|yes
-convert/d.cpp|#include "platform/file_system.h"|no
-convert/e.cpp|  #  include "decoders/decoder_services.h"|no
-convert/f.cpp|#include <fstream>|yes
-convert/g.cpp|#include <string>|no
-decoders/a.cpp|#include "convert/context.h"|yes
-decoders/b.cpp|#include <curses.h>|yes
-decoders/c.cpp|#include "text/failure.h"|no
+convert/a.cpp|#include "platform/file_system.h"|no
+convert/b.cpp|  #  include "decoders/decoder_services.h"|no
+convert/c.cpp|#include <fstream>|yes
+convert/d.cpp|#include <string>|no
+convert/e.cpp|#include "context.h"|yes
+decoders/a.cpp|#include <curses.h>|yes
+decoders/b.cpp|#include "text/failure.h"|no
 text/a.h|#include <unistd.h>|yes
 text/failure.cpp|#include "text/failure.h"|no
 platform/a.cpp|#include "text/cp437.h"|no
 platform/b.cpp|#include <cups/cups.h>|yes
-platform/forms/a.cpp|#include <curses.h>|no
-platform/printer/a.cpp|#include "platform/forms/canvas.h"|yes
-importer/a.cpp|#include "decoders/pieces.h"|yes
+platform/c.cpp|#include <unistd.h>|no
+platform/file_system.cpp|#include <unistd.h>|yes
+platform/clock.h|#include <sys/time.h>|yes
+platform/forms/a.cpp|#include <curses.h>|yes
+platform/forms/b.cpp|#include <unistd.h>|yes
+platform/forms/curses/a.cpp|#include <curses.h>|no
+platform/forms/curses/b.cpp|#include <signal.h>|no
+platform/forms/c.cpp|#include "curses/glyph_table.h"|yes
 importer/b.cpp|#include "xavcis/version.h"|no
-importer/c.cpp|#include "platform/http/fetcher.h"|no
 importer/d.cpp|#include <curl/curl.h>|yes
 platform/http/a.cpp|#include <curl/curl.h>|no
-platform/a2.cpp|#include "platform/http/fetcher.h"|yes
 app/a.cpp|#include "../convert/context.h"|yes
 app/b.cpp|#include "main_window.h"|yes
 app/c.cpp|#include "nowhere/thing.h"|yes
 app/d.cpp|#include <convert/context.h>|no
 app/e.cpp|#include <gtest/gtest.h>|yes
-app/f.cpp|#include "platform/http/curl_fetcher.h"|yes
-fuzz/a.cpp|#include "tests/support/fixed_clock.h"|yes
-fuzz/b.cpp|#include "tests/doubles/fixed_clock.h"|no
-bench/b.cpp|#include "tests/doubles/recording_view.h"|no
-bench/a.cpp|#include <benchmark/benchmark.h>|no
-tests/a.cpp|#include "fuzz/fuzz_support.h"|yes
+app/f.cpp|#include "convert/../platform/posix_file_system.h"|yes
+tests/doubles/a.h|#include <gtest/gtest.h>|yes
 tests/b.cpp|#include "importer/tokens.h"|no
+tests/c.cpp|#include <curses.h>|no
+bench/a.cpp|#include <benchmark/benchmark.h>|no
+fuzz/a.cpp|#include <benchmark/benchmark.h>|yes
 elsewhere/a.cpp|#include "text/failure.h"|yes
 '
 

@@ -1,6 +1,6 @@
 // The system clock in the zone that TZ names: the offset from UTC it tells
 // with each reading, daylight saving time included.
-#include "platform/clock.h"
+#include "platform/system_clock.h"
 
 #include <gtest/gtest.h>
 
