@@ -48,6 +48,11 @@ class RecordingFileSystem final : public FileSystem {
   bool IsLink(std::string_view name) override { return inner_.IsLink(name); }
   // Noted: the floor takes the lock too (three system calls a conversion).
   std::unique_ptr<DirectoryLock> LockWorkingDirectory() override;
+  // Passed on, not noted: how the converter finds its names, not a file
+  // operation the conversion needs.
+  std::unique_ptr<DirectoryListing> ListWorkingDirectoryOnce() override {
+    return inner_.ListWorkingDirectoryOnce();
+  }
 
   const std::vector<JournalEntry>& journal() const { return *journal_; }
 

@@ -123,6 +123,9 @@ ConversionResult ConvertCapture(const ConversionServices& services,
   std::optional<Failure> failure;
   try {
     view.ClearText();
+    // Each file the conversion makes is looked for by its DOS name; the
+    // directory is listed for that once, not once a file.
+    const std::unique_ptr<DirectoryListing> listing = services.files.ListWorkingDirectoryOnce();
     ConversionContext context(services, capture_file_name, configuration);
     try {
       Convert(context);

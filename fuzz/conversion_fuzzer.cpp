@@ -61,6 +61,7 @@ class GuardedFileSystem final : public FileSystem {
   bool IsLink(std::string_view name) override { return real_.IsLink(name); }
   std::vector<std::string> ListFiles() override { return real_.ListFiles(); }
   std::unique_ptr<DirectoryLock> LockWorkingDirectory() override { return real_.LockWorkingDirectory(); }
+  std::unique_ptr<DirectoryListing> ListWorkingDirectoryOnce() override { return real_.ListWorkingDirectoryOnce(); }
 
  private:
   PosixFileSystem real_;

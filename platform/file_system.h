@@ -72,6 +72,18 @@ class DirectoryLock {
   virtual ~DirectoryLock() = default;
 };
 
+// Held by one conversion for the whole of its run: while it lives, the
+// file system looks the DOS names of the working directory up in one
+// listing of it, taken when the listing is asked for, and enters the files
+// it makes and deletes meanwhile. A file another program makes as spelled
+// after the listing is still found, by the open itself; one it makes under
+// another case of the name is not. (The directory's lock keeps other
+// conversions out, not other programs.)
+class DirectoryListing {
+ public:
+  virtual ~DirectoryListing() = default;
+};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -98,6 +110,11 @@ class FileSystem {
   // another process holds it; nothing when it is still held then. Where
   // the directory cannot be locked at all, a lock that guards nothing.
   virtual std::unique_ptr<DirectoryLock> LockWorkingDirectory() = 0;
+  // The listing above; a file system that finds its names otherwise, or
+  // that holds a listing already, hands out one that changes nothing.
+  virtual std::unique_ptr<DirectoryListing> ListWorkingDirectoryOnce() {
+    return std::make_unique<DirectoryListing>();
+  }
 };
 
 // Lines held in memory, read as a file's lines are: for a capture that a

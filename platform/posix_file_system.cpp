@@ -30,24 +30,36 @@ constexpr std::size_t kBufferSize = 64 * 1024;
 // without line ends) would otherwise be held whole in memory.
 constexpr std::size_t kMaxLineLength = 16 * 1024 * 1024;
 
-// Opens name as spelled and, when that finds nothing, the entry that matches
-// it as a DOS name. O_NONBLOCK keeps a FIFO or a device from stalling the
-// open. It stays set: it has no effect on a regular file, and a conversion
-// opens files for every line it writes, so a system call saved here is
-// saved thousands of times. Only a writer to a device clears it.
-int OpenDosName(std::string_view name, int flags) {
-  std::string path(name);
-  if (path.empty()) {
-    errno = EINVAL;
-    return -1;
+// A request on the path of name as a DOS name: call(path, last) makes it
+// and returns what its system call returned, -1 with errno on a failure;
+// last marks the final try, the one that may create the file. Without a
+// listing, name is tried as spelled and, when that finds nothing, as
+// ResolveDosName resolves it. With the working directory listed, a name
+// of it that is listed as spelled, or that matches no entry, is tried once
+// as spelled, which also finds a file made so since the listing; one that
+// matches another entry is tried as spelled, then as that entry. used
+// names the path of the last try, and listed tells whether it is listed.
+template <typename Call>
+int ByDosName(std::string_view name, const DirectoryEntries* entries, std::string& used, bool& listed,
+              const Call& call) {
+  used.assign(name);
+  listed = false;
+  if (entries) {
+    const std::optional<std::string_view> entry = entries->Find(name);
+    if (!entry || *entry == name) {
+      listed = entry.has_value();
+      return call(used, true);
+    }
+    const int result = call(used, false);
+    if (result >= 0 || errno != ENOENT) return result;
+    used = *entry;
+    listed = true;
+    return call(used, true);
   }
-  const int base = flags | O_NONBLOCK | O_CLOEXEC;
-  int fd = open(path.c_str(), base & ~O_CREAT, 0666);
-  if (fd < 0 && errno == ENOENT) {
-    path = ResolveDosName(name);
-    fd = open(path.c_str(), base, 0666);
-  }
-  return fd;
+  const int result = call(used, false);
+  if (result >= 0 || errno != ENOENT) return result;
+  used = ResolveDosName(name);
+  return call(used, true);
 }
 
 class PosixLineReader final : public LineReader {
@@ -336,6 +348,31 @@ constexpr int kLockTries = kLockWait / kLockPoll;
 
 }  // namespace
 
+// Opens name as a DOS name (above). O_NONBLOCK keeps a FIFO or a device
+// from stalling the open. It stays set: it has no effect on a regular
+// file, and a conversion opens files for every line it writes, so a
+// system call saved here is saved thousands of times. Only a writer to a
+// device clears it. A file opened that the listing lacks is entered.
+int PosixFileSystem::OpenDosName(std::string_view name, int flags) {
+  if (name.empty()) {
+    errno = EINVAL;
+    return -1;
+  }
+  const int base = flags | O_NONBLOCK | O_CLOEXEC;
+  DirectoryEntries* const entries = ListedFor(name);
+  bool listed = false;
+  const int fd = ByDosName(name, entries, path_, listed, [&](const std::string& path, bool last) {
+    return ::open(path.c_str(), last ? base : base & ~O_CREAT, 0666);
+  });
+  if (fd >= 0 && entries && !listed) entries->Add(path_);
+  return fd;
+}
+
+DirectoryEntries* PosixFileSystem::ListedFor(std::string_view name) {
+  if (!listed_ || name.find('/') != std::string_view::npos) return nullptr;
+  return &*listed_;
+}
+
 PosixFileSystem::PosixFileSystem()
     : write_([](int fd, const char* bytes, std::size_t size) { return ::write(fd, bytes, size); }) {}
 
@@ -407,17 +444,18 @@ void PosixFileSystem::AppendLine(std::string_view name, std::string_view text) {
 }
 
 void PosixFileSystem::Delete(std::string_view name) {
-  const std::string spelled(name);
-  if (::unlink(spelled.c_str()) == 0) return;
-  if (errno == ENOENT && ::unlink(ResolveDosName(name).c_str()) == 0) return;
-  ThrowErrnoFailure(errno, "delete", name);
+  DirectoryEntries* const entries = ListedFor(name);
+  bool listed = false;
+  const auto unlink = [](const std::string& path, bool) { return ::unlink(path.c_str()); };
+  if (ByDosName(name, entries, path_, listed, unlink) != 0) ThrowErrnoFailure(errno, "delete", name);
+  if (entries) entries->Remove(path_);
 }
 
 bool PosixFileSystem::IsLink(std::string_view name) {
   struct stat info {};
-  const std::string spelled(name);
-  if (::lstat(spelled.c_str(), &info) != 0 &&
-      (errno != ENOENT || ::lstat(ResolveDosName(name).c_str(), &info) != 0)) {
+  bool listed = false;
+  if (ByDosName(name, ListedFor(name), path_, listed,
+                [&](const std::string& path, bool) { return ::lstat(path.c_str(), &info); }) != 0) {
     return false;
   }
   return S_ISLNK(info.st_mode);
@@ -438,6 +476,28 @@ std::unique_ptr<DirectoryLock> PosixFileSystem::LockWorkingDirectory() {
     std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(left, kLockPoll));
   }
   return lock;
+}
+
+namespace {
+
+// Ends the listing it was handed out for.
+class PosixDirectoryListing final : public DirectoryListing {
+ public:
+  explicit PosixDirectoryListing(std::optional<DirectoryEntries>& held) : held_(held) {}
+  ~PosixDirectoryListing() override { held_.reset(); }
+
+ private:
+  std::optional<DirectoryEntries>& held_;
+};
+
+}  // namespace
+
+std::unique_ptr<DirectoryListing> PosixFileSystem::ListWorkingDirectoryOnce() {
+  if (listed_) return std::make_unique<DirectoryListing>();
+  listed_ = DirectoryEntries::ListWorkingDirectory();
+  // A directory that cannot be listed is searched name by name, as always.
+  if (!listed_) return std::make_unique<DirectoryListing>();
+  return std::make_unique<PosixDirectoryListing>(listed_);
 }
 
 std::vector<std::string> PosixFileSystem::ListFiles() {

@@ -248,6 +248,82 @@ TEST(PosixFileSystem, TheListingHoldsRegularFilesAndLinksToThem) {
   EXPECT_EQ(files.ListFiles(), (std::vector<std::string>{"PLAIN.DAT", "TOFILE.DAT"}));
 }
 
+// While a listing is held, a name not spelled as listed is looked up in
+// the listing: a file another program makes meanwhile is found by the
+// open itself when it is made as spelled, and not when it is made in
+// another case. Once the listing is given up, names are looked for as
+// before.
+TEST(PosixFileSystem, AListingHeldFindsNamesInWhatWasListed) {
+  struct Case {
+    const char* made;    // the file another program makes
+    bool before;         // before the listing, or after it
+    const char* asked;   // the name the program uses
+    bool found_listing;  // whether the name finds the file meanwhile
+    bool found_after;    // and once the listing is given up
+  } cases[] = {
+      {"abc-met.dat", true, "ABC-MET.DAT", true, true},    // another case, listed
+      {"ABC-MET.DAT", false, "ABC-MET.DAT", true, true},   // as spelled, found by the open
+      {"abc-met.dat", false, "ABC-MET.DAT", false, true},  // another case, not listed
+      {"sub/abc-met.dat", false, "SUB/ABC-MET.DAT", true, true},  // a name with a directory: as before
+      // The fold of the listing is that of the names: a to z only.
+      {"azAZ-az.dat", true, "AZAZ-AZ.DAT", true, true},
+      {"abcdefghijklmnopqrstuvwxyz.dat", true, "ABCDEFGHIJKLMNOPQRSTUVWXYZ.DAT", true, true},
+      {"x@[`{\xe1.dat", true, "X@[`{\xe1.DAT", true, true},
+      {"x@[`{\xe1.dat", true, "X`{@[\xe1.DAT", false, false},
+      {"x@[`{\xe1.dat", true, "X@[`{\xc1.DAT", false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.made) + " -> " + c.asked);
+    ScratchDirectory dir;
+    std::filesystem::create_directory("sub");
+    PosixFileSystem files;
+    if (c.before) WriteFile(c.made, "old\r\n");
+    {
+      const auto listing = files.ListWorkingDirectoryOnce();
+      if (!c.before) WriteFile(c.made, "old\r\n");
+      EXPECT_EQ(files.FileExists(c.asked), c.found_listing);
+      EXPECT_EQ(files.IsLink(c.asked), false);
+      files.AppendLine(c.asked, "new");
+      EXPECT_EQ(ReadFile(c.made), c.found_listing ? "old\r\nnew\r\n" : "old\r\n");
+      if (!c.found_listing) {
+        EXPECT_EQ(ReadFile(c.asked), "new\r\n");  // made as spelled
+      }
+    }
+    if (!c.found_listing) std::filesystem::remove(c.asked);
+    EXPECT_EQ(files.FileExists(c.asked), c.found_after);
+  }
+}
+
+// What the holder of a listing makes and deletes is entered in it; the
+// first match in byte order is taken, as without a listing; the listing
+// grows past the room it was made with.
+TEST(PosixFileSystem, AListingHeldEntersWhatItsHolderMakesAndDeletes) {
+  ScratchDirectory dir;
+  PosixFileSystem files;
+  WriteFile("aBC.DAT", "second\r\n");
+  WriteFile("Abc.dat", "first\r\n");
+  WriteFile("old.dat", "");
+  const auto listing = files.ListWorkingDirectoryOnce();
+  EXPECT_EQ(files.OpenForReading("ABC.DAT")->ReadLine(), "first");
+
+  files.Delete("OLD.DAT");
+  EXPECT_FALSE(std::filesystem::exists("old.dat"));
+  EXPECT_FALSE(files.FileExists("OLD.DAT"));
+  files.OpenForWriting("OLD.DAT")->Close();
+  EXPECT_TRUE(std::filesystem::exists("OLD.DAT"));  // made as spelled
+
+  for (int i = 0; i < 300; ++i) files.AppendLine("F" + std::to_string(i) + ".DAT", "line");
+  for (int i = 0; i < 300; ++i) EXPECT_TRUE(files.FileExists("f" + std::to_string(i) + ".dat")) << i;
+  files.Delete("f7.dat");
+  EXPECT_FALSE(std::filesystem::exists("F7.DAT"));
+  EXPECT_FALSE(files.FileExists("F7.DAT"));
+
+  // One listing at a time: a second one asked for changes nothing.
+  files.ListWorkingDirectoryOnce().reset();
+  WriteFile("late.dat", "");
+  EXPECT_FALSE(files.FileExists("LATE.DAT"));
+}
+
 TEST(PosixFileSystem, AFullDeviceIsDiskFull) {
   ScratchDirectory dir;
   PosixFileSystem files;

@@ -40,6 +40,7 @@ class FaultyFileSystem final : public FileSystem {
   bool IsLink(std::string_view name) override { return real_.IsLink(name); }
   std::vector<std::string> ListFiles() override { return real_.ListFiles(); }
   std::unique_ptr<DirectoryLock> LockWorkingDirectory() override { return real_.LockWorkingDirectory(); }
+  std::unique_ptr<DirectoryListing> ListWorkingDirectoryOnce() override { return real_.ListWorkingDirectoryOnce(); }
 
  private:
   FileSystem& real_;
