@@ -48,9 +48,12 @@ std::string Summary(const ConversionContext& context) {
 void Convert(ConversionContext& context) {
   ConversionView& view = context.services.view;
   context.report.WriteReportHeader();
-  const auto capture = context.services.files.OpenForReading(context.capture_file_name);
-  ReadCapture(context, *capture);
-  capture->Close();
+  {
+    // Gone once read: the reader of 1_XAV.DAT then takes the same memory.
+    const auto capture = context.services.files.OpenForReading(context.capture_file_name);
+    ReadCapture(context, *capture);
+    capture->Close();
+  }
   DropRepeatedWinds(context.lines);
   context.lines.Store(std::string(kCrLf));  // Text1 shows a blank line
 
