@@ -5,6 +5,7 @@
 
 #include "convert/configuration.h"
 #include "convert/context.h"
+#include "text/byte_search.h"
 
 namespace xav {
 
@@ -30,7 +31,9 @@ struct ConversionResult {
 // Step 6 of a conversion: reads the capture line by line through the
 // pre-decoder into the line table. A failure says at which capture line
 // it happened; the line limit ends the reading as it ends the conversion.
-void ReadCapture(ConversionContext& context, LineReader& capture);
+// The lines of the reader's common blocks are found with the byte searches
+// of path (text/byte_search.h), which must run here; tests take each.
+void ReadCapture(ConversionContext& context, LineReader& capture, VectorPath path = BestVectorPath());
 
 ConversionResult ConvertCapture(const ConversionServices& services,
                                 const std::string& capture_file_name,

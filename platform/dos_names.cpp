@@ -181,6 +181,7 @@ std::optional<std::string_view> DirectoryEntries::Find(std::string_view name) co
 void DirectoryEntries::Add(std::string_view entry) {
   if (const auto found = Find(entry); found && *found == entry) return;
   Enter(entry);
+  last_found_.assign(entry);
 }
 
 void DirectoryEntries::Enter(std::string_view entry) {

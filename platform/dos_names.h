@@ -36,6 +36,12 @@ class DirectoryEntries {
   // in byte order of those that match it as a DOS name, else nothing. It
   // stays readable until the next Add or Remove.
   std::optional<std::string_view> Find(std::string_view name) const;
+  // The name Find found listed as spelled last, or that was added last,
+  // when that is name; else nothing. A conversion appends to one file
+  // thousands of times in a row, and this is its name ready for the open.
+  const char* AsLastFound(std::string_view name) const {
+    return !last_found_.empty() && name == last_found_ ? last_found_.c_str() : nullptr;
+  }
   // An entry made, or found made; entering a listed one changes nothing.
   void Add(std::string_view entry);
   void Remove(std::string_view entry);
@@ -57,9 +63,7 @@ class DirectoryEntries {
   // and kRemoved where a removed entry stood. Never more than half full.
   std::vector<std::uint32_t> slots_;
   std::size_t filled_ = 0;  // slots not empty, those of removed entries included
-  // The name last found as spelled: a conversion appends to one file
-  // thousands of times in a row, and each append looks its name up.
-  mutable std::string last_found_;
+  mutable std::string last_found_;  // (AsLastFound)
 };
 
 }  // namespace xav

@@ -43,6 +43,17 @@ class LineReader {
     one_ = *line;
     return {{&one_, 1}, one_};
   }
+  // The bytes read and not handed over yet, from where the next line
+  // begins, for a caller that finds the lines of their common blocks itself
+  // (text/line_sweep.h) and looks at each as it is found: a capture of
+  // gigabytes is then gone through once. Skip(n) tells the reader that the
+  // caller took the first n of them, whole lines with their line ends
+  // only; the rest (the blocks that are not common, a line that runs on
+  // past them, the end of the file) is then for NextLine or NextLines,
+  // which go on after them. What was handed over before is gone. A reader
+  // that keeps no such text has none at hand.
+  virtual std::string_view TextAtHand() { return {}; }
+  virtual void Skip(std::size_t bytes) { (void)bytes; }
   // The next line as a string of its own.
   std::optional<std::string> ReadLine() {
     const auto line = NextLine();

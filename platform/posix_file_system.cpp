@@ -20,11 +20,12 @@
 #include "platform/errno_failure.h"
 #include "text/byte_search.h"
 #include "text/dos_text.h"
+#include "text/line_sweep.h"
 
 namespace xav {
 namespace {
 
-constexpr char kCtrlZ = '\x1a';
+constexpr char kCtrlZ = kDosEndOfFile;
 constexpr std::size_t kBufferSize = 64 * 1024;
 // No report line comes near this; a longer "line" (a binary file, a capture
 // without line ends) would otherwise be held whole in memory.
@@ -93,25 +94,17 @@ class PosixLineReader final : public LineReader {
     const char* const sweep_end = begin + std::min(end_, pos_ + kSweep);
     const char* const first = begin + pos_;
     const char* line = first;  // where the next line begins
-    for (const char* block = line; block < sweep_end && end - block >= 64; block += 64) {
+    const char* block = first;
+    while (true) {
+      SweepCommonBlocks<vectors::DefaultPath>(block, line, sweep_end, end, [&](std::string_view found) {
+        if (count == lines_.size()) lines_.resize(std::max<std::size_t>(128, 2 * lines_.size()));
+        lines_[count++] = found;
+      });
+      if (block >= sweep_end || end - block < 64) break;
       // A block ends 64 lines at most, each of them ends in it.
       if (count + 64 > lines_.size()) lines_.resize(std::max<std::size_t>(128, 2 * lines_.size()));
-      const Masks64 masks = MasksOf64(block, '\n', '\r', kCtrlZ);
-      std::uint64_t lf = masks.a;
-      if (line > block) lf &= ~std::uint64_t{1};  // the LF of a CR LF that ended the block before
-      // The common block: its lines end with LF or CR LF, each CR stands
-      // before an LF of the same block, and no Ctrl-Z is there.
-      if (!masks.holds_c && (masks.b & ~(lf >> 1)) == 0) {
-        const std::uint64_t cr_before = masks.b << 1;  // bit i: a CR stands before byte i
-        for (; lf != 0; lf &= lf - 1) {
-          const int at = std::countr_zero(lf);
-          const char* stop = block + at;
-          lines_[count++] = std::string_view(line, static_cast<std::size_t>(stop - line) - ((cr_before >> at) & 1));
-          line = stop + 1;
-        }
-        continue;
-      }
       if (!SweepMixedBlock(block, end, line, count)) break;
+      block += 64;
     }
     pos_ = static_cast<std::size_t>(line - begin);
     if (count == 0) {
@@ -125,6 +118,14 @@ class PosixLineReader final : public LineReader {
     return {{lines_.data(), count},
             std::string_view(first, static_cast<std::size_t>(last.data() + last.size() - first))};
   }
+
+  // What is left of the buffer, read on first when that is less than a
+  // block, so that a caller sweeping it meets the reads' ends seldom.
+  std::string_view TextAtHand() override {
+    if (end_ - pos_ < 64 && !at_end_) Fill();
+    return {buffer_.get() + pos_, end_ - pos_};
+  }
+  void Skip(std::size_t bytes) override { pos_ += std::min(bytes, end_ - pos_); }
 
   void Close() override {
     if (fd_ >= 0) ::close(fd_);
@@ -359,6 +360,10 @@ int PosixFileSystem::OpenDosName(std::string_view name, int flags) {
     return -1;
   }
   const int base = flags | O_NONBLOCK | O_CLOEXEC;
+  // The file opened last, listed as spelled, once more.
+  if (listed_) {
+    if (const char* path = listed_->AsLastFound(name)) return ::open(path, base, 0666);
+  }
   DirectoryEntries* const entries = ListedFor(name);
   bool listed = false;
   const int fd = ByDosName(name, entries, path_, listed, [&](const std::string& path, bool last) {

@@ -18,6 +18,7 @@
 
 #include "failure/failure.h"
 #include "platform/errno_failure.h"
+#include "text/line_sweep.h"
 #include "tests/support/scratch_directory.h"
 
 namespace xav {
@@ -30,8 +31,11 @@ using test::WriteFile;
 using Lines = std::vector<std::string>;
 
 // How a test takes the lines: one at a time, as many as the reader holds
-// at a time, or each way in turn.
-enum class Taking { kOneByOne, kMany, kInTurn };
+// at a time, each way in turn, or as the conversion does: the lines of the
+// common blocks of the text at hand swept by the caller, the rest as many
+// at a time.
+enum class Taking { kOneByOne, kMany, kInTurn, kSwept };
+constexpr Taking kAllTakings[] = {Taking::kOneByOne, Taking::kMany, Taking::kInTurn, Taking::kSwept};
 
 // The stretch runs from the first line to the end of the last, and holds
 // the lines in their order with nothing but line ends between them.
@@ -55,6 +59,15 @@ Lines LinesOf(std::string_view bytes, Taking taking = Taking::kOneByOne) {
   Lines lines;
   bool many = taking == Taking::kMany;
   while (true) {
+    if (taking == Taking::kSwept) {
+      const std::string_view text = reader->TextAtHand();
+      const char* block = text.data();
+      const char* line = block;
+      SweepCommonBlocks<vectors::DefaultPath>(block, line, text.data() + text.size(), text.data() + text.size(),
+                                              [&](std::string_view found) { lines.emplace_back(found); });
+      reader->Skip(static_cast<std::size_t>(line - text.data()));
+      many = true;
+    }
     if (taking == Taking::kInTurn) many = !many;
     if (many) {
       const LinesAtHand taken = reader->NextLines();
@@ -109,10 +122,18 @@ TEST(PosixFileSystem, LinesEndAtCrLfLoneCrOrLoneLf) {
       {"A\x1a" "B\r\n", {"A\x1a" "B"}},  // Ctrl-Z inside is text
       {"A\x1a\r\nB", {"A\x1a", "B"}},
       {std::string("N\0L\r\n", 5), {std::string("N\0L", 3)}},
+      // Line ends at the end of the first block of sixty-four bytes, and
+      // across it.
+      {std::string(63, 'x') + "\r\nB\r\n", {std::string(63, 'x'), "B"}},
+      {std::string(63, 'x') + "\r\rB\r\n", {std::string(63, 'x'), "", "B"}},
+      {std::string(63, 'x') + "\rB\r\n", {std::string(63, 'x'), "B"}},
+      {std::string(63, 'x') + "\n\nB\r\n", {std::string(63, 'x'), "", "B"}},
+      {std::string(62, 'x') + "\r\n\r\nB", {std::string(62, 'x'), "", "B"}},
+      {std::string(64, 'x') + "\r\nB\r\n", {std::string(64, 'x'), "B"}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ByTheRules(c.bytes), c.lines) << ::testing::PrintToString(c.bytes);
-    for (const Taking taking : {Taking::kOneByOne, Taking::kMany, Taking::kInTurn}) {
+    for (const Taking taking : kAllTakings) {
       EXPECT_EQ(LinesOf(c.bytes, taking), c.lines) << ::testing::PrintToString(c.bytes);
     }
   }
@@ -159,7 +180,7 @@ TEST(PosixFileSystem, LinesReadAsTheRulesSayAcrossTheReads) {
   }
   for (std::size_t f = 0; f < files.size(); ++f) {
     const Lines expected = ByTheRules(files[f]);
-    for (const Taking taking : {Taking::kOneByOne, Taking::kMany, Taking::kInTurn}) {
+    for (const Taking taking : kAllTakings) {
       EXPECT_TRUE(LinesOf(files[f], taking) == expected) << "file " << f << ", taken " << static_cast<int>(taking);
     }
   }
