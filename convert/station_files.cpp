@@ -25,7 +25,10 @@ struct ReportLines {
 
 // The report's lines, and their listing in Text1.
 void ReadReportLines(ConversionContext& context, ReportLines& report_lines) {
+  // Room for all the lines there may be, made once: no copy as they come,
+  // and no more memory touched than they take.
   std::vector<std::size_t> ends;  // where each line ends in the text
+  ends.reserve(kReportLinesCapacity);
   std::string shown;  // one line of the listing, its buffer kept for the next
   auto report = context.services.files.OpenForReading(kReportFileName);
   // The lines as many at a time as the reader has them: a call for each
@@ -48,6 +51,7 @@ void ReadReportLines(ConversionContext& context, ReportLines& report_lines) {
     }
   }
   report->Close();
+  report_lines.lines.reserve(ends.size());
   std::size_t begin = 0;
   for (const std::size_t end : ends) {
     report_lines.lines.push_back(std::string_view(report_lines.text).substr(begin, end - begin));

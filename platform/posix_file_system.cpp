@@ -354,7 +354,7 @@ constexpr int kLockTries = kLockWait / kLockPoll;
 // file, and a conversion opens files for every line it writes, so a
 // system call saved here is saved thousands of times. Only a writer to a
 // device clears it. A file opened that the listing lacks is entered.
-int PosixFileSystem::OpenDosName(std::string_view name, int flags) {
+int PosixFileSystem::OpenDosName(std::string_view name, int flags, bool* created) {
   if (name.empty()) {
     errno = EINVAL;
     return -1;
@@ -367,7 +367,17 @@ int PosixFileSystem::OpenDosName(std::string_view name, int flags) {
   DirectoryEntries* const entries = ListedFor(name);
   bool listed = false;
   const int fd = ByDosName(name, entries, path_, listed, [&](const std::string& path, bool last) {
-    return ::open(path.c_str(), last ? base : base & ~O_CREAT, 0666);
+    if (!last) return ::open(path.c_str(), base & ~O_CREAT, 0666);
+    // A name the listing lacks is most often a file still to be made, and
+    // one made here is a regular file: the caller need not look.
+    if (created && entries && !listed && (base & O_CREAT)) {
+      const int made = ::open(path.c_str(), base | O_EXCL, 0666);
+      if (made >= 0 || errno != EEXIST) {
+        *created = made >= 0;
+        return made;
+      }
+    }
+    return ::open(path.c_str(), base, 0666);
   });
   if (fd >= 0 && entries && !listed) entries->Add(path_);
   return fd;
@@ -384,8 +394,10 @@ PosixFileSystem::PosixFileSystem()
 PosixFileSystem::PosixFileSystem(WriteCall write) : write_(std::move(write)) {}
 
 std::unique_ptr<FileWriter> PosixFileSystem::OpenWriter(std::string_view name, int mode_flags) {
-  const int fd = OpenDosName(name, O_WRONLY | O_CREAT | mode_flags);
+  bool created = false;
+  const int fd = OpenDosName(name, O_WRONLY | O_CREAT | mode_flags, &created);
   if (fd < 0) ThrowErrnoFailure(errno, "open", name);
+  if (created) return std::make_unique<PosixFileWriter>(fd, std::string(name), write_);
   // Appending, the one operation a conversion repeats for every line, is
   // spared the check below: the open cannot stall (O_NONBLOCK), and O_APPEND
   // puts every write at the end of whatever was opened, so even a disk

@@ -37,7 +37,8 @@ class PosixFileSystem final : public FileSystem {
 
  private:
   std::unique_ptr<FileWriter> OpenWriter(std::string_view name, int mode_flags);
-  int OpenDosName(std::string_view name, int flags);
+  // created, when given, tells whether the open made the file.
+  int OpenDosName(std::string_view name, int flags, bool* created = nullptr);
   // The listed entries that a name of the working directory is looked up
   // in; none for a name with a directory in it, or when nothing is listed.
   DirectoryEntries* ListedFor(std::string_view name);

@@ -34,13 +34,7 @@ enum class VectorPath { kPortable, kSse2, kAvx2 };
 
 // Whether this processor (and its system, which must save the wider
 // registers) runs the path.
-inline bool Runs(VectorPath path) {
-#if defined(XAV_X86_VECTORS)
-  return path != VectorPath::kAvx2 || __builtin_cpu_supports("avx2");
-#else
-  return path == VectorPath::kPortable;
-#endif
-}
+bool Runs(VectorPath path);
 
 // The fastest path that this processor runs: AVX2 found a capture's lines
 // about a tenth quicker than SSE2 (BENCHMARKS.md).

@@ -339,6 +339,10 @@ TEST(PosixFileSystem, AListingHeldEntersWhatItsHolderMakesAndDeletes) {
   EXPECT_FALSE(std::filesystem::exists("F7.DAT"));
   EXPECT_FALSE(files.FileExists("F7.DAT"));
 
+  // A FIFO another program makes meanwhile is no file to write.
+  ASSERT_EQ(mkfifo("FIFO.DAT", 0600), 0);
+  EXPECT_THROW(files.OpenForWriting("FIFO.DAT"), Failure);
+
   // One listing at a time: a second one asked for changes nothing.
   files.ListWorkingDirectoryOnce().reset();
   WriteFile("late.dat", "");
