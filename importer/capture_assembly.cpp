@@ -1,5 +1,8 @@
 #include "importer/capture_assembly.h"
 
+#include <map>
+#include <set>
+
 #include "importer/report_selection.h"
 #include "importer/translated_reports.h"
 
@@ -45,6 +48,44 @@ void AddLimits(const TranslatedReport& report, std::vector<ImportError>& errors)
   for (const Cause limit : report.line.limits) errors.push_back(ImportError{limit, report.icao, report.kind_word});
 }
 
+// What the converter holds: 3999 stored lines (the capture's lines, a
+// heading for each kind and one empty line), 64 MiB of them with their CR
+// LF, and 4000 non-empty lines of its report (a header of seven, then each
+// decoding).
+constexpr std::size_t kStoredLines = 3999;
+constexpr std::size_t kStoredBytes = 64 * 1024 * 1024;
+constexpr int kReportLines = 4000;
+constexpr int kReportHeaderLines = 7;
+constexpr int kWindsDecodedLines = 11;
+
+struct Holding {
+  std::size_t lines = 1;  // the empty line stored after the capture
+  std::size_t bytes = 2;
+  void Add(std::size_t length) {
+    ++lines;
+    bytes += length + 2;
+  }
+  bool Holds() const { return lines <= kStoredLines && bytes <= kStoredBytes; }
+};
+
+// The stations observed, dropped from the last until their decodings fit
+// the converter's report, each with its forecast and its winds row.
+std::set<std::string> StationsBeyondTheReport(const ReportSelection& selection, const std::vector<std::string>& rows) {
+  std::map<std::string, int> lines_of;
+  for (const auto* report : selection.observations) lines_of[report->old_id.text] += report->line.decoded_lines;
+  for (const auto* report : selection.forecasts) lines_of[report->old_id.text] += report->line.decoded_lines;
+  for (const auto& row : rows) {
+    if (const auto at = lines_of.find(row.substr(0, 3)); at != lines_of.end()) at->second += kWindsDecodedLines;
+  }
+  int total = kReportHeaderLines;
+  std::set<std::string> beyond;
+  for (const auto* report : selection.observations) {
+    total += lines_of[report->old_id.text];
+    if (total > kReportLines) beyond.insert(report->old_id.text);
+  }
+  return beyond;
+}
+
 }  // namespace
 
 bool CaptureAssembly::LeftOut() const {
@@ -68,22 +109,49 @@ CaptureAssembly AssembleCapture(const std::vector<ReportText>& reports, const st
   result.errors.insert(result.errors.end(), selection.errors.begin(), selection.errors.end());
   result.counts.replaced = selection.replaced;
 
+  const auto chosen = ChooseWindsTable(tables, result.errors);
+  const auto beyond = StationsBeyondTheReport(selection, chosen.rows);
+  const auto fits = [&](const TranslatedReport& report) {
+    if (!beyond.contains(report.old_id.text)) return true;
+    result.errors.push_back(ImportError{Cause::kConverterFull, report.icao, report.kind_word});
+    return false;
+  };
+  Holding holding;
+  std::string observations, forecasts, table;
   for (const TranslatedReport* report : selection.observations) {
+    if (!fits(*report)) continue;
     AddLimits(*report, result.errors);
-    result.capture += report->line.text + "\r\n";
+    if (result.counts.observations == 0) holding.Add(std::string_view("SURFACE WEATHER OBSERVATIONS").size());
+    holding.Add(report->line.text.size());
+    observations += report->line.text + "\r\n";
     ++result.counts.observations;
   }
   for (const TranslatedReport* report : selection.forecasts) {
+    if (!fits(*report)) continue;
     AddLimits(*report, result.errors);
-    result.capture += report->line.text + "\r\n";
+    if (result.counts.forecasts == 0) holding.Add(std::string_view("TERMINAL FORECASTS").size());
+    holding.Add(report->line.text.size());
+    forecasts += report->line.text + "\r\n";
     ++result.counts.forecasts;
   }
-  const auto chosen = ChooseWindsTable(tables, result.errors);
   if (chosen.table != nullptr) {
-    result.capture += chosen.table->header + "\r\n";
-    for (const auto& row : chosen.rows) result.capture += row + "\r\n";
-    result.counts.winds_rows = static_cast<int>(chosen.rows.size());
+    table = chosen.table->header + "\r\n";
+    holding.Add(std::string_view("WINDS ALOFT").size());
+    for (const auto& row : chosen.rows) {
+      // A row is stored as its identifier, " FD " and its groups.
+      const std::string_view station = std::string_view(row).substr(0, 3);
+      Holding with_row = holding;
+      with_row.Add(row.size() + 4);
+      if (!with_row.Holds() || beyond.contains(std::string(station))) {
+        result.errors.push_back(ImportError{Cause::kConverterFull, std::string(station), "winds row"});
+        continue;
+      }
+      holding = with_row;
+      table += row + "\r\n";
+      ++result.counts.winds_rows;
+    }
   }
+  result.capture = observations + forecasts + table;
   for (const auto& error : result.errors) {
     if (LeavesOut(error.cause)) ++result.counts.left_out;
   }

@@ -10,6 +10,8 @@ namespace xav::import {
 
 enum class Cause {
   // Left out.
+  kLineTooLong,
+  kReportTooLong,
   kNoStation,
   kNotAStation,
   kNoTime,
@@ -23,6 +25,7 @@ enum class Cause {
   kIdentifierReadAsSky,
   kSharedIdentifier,
   kNoRoom,
+  kConverterFull,
   kTableNotLowLevel,
   kTableHeaderNotLevelsOnly,
   kSecondTable,

@@ -20,6 +20,10 @@ struct CauseText {
 };
 
 constexpr std::array kCauseTexts{
+    CauseText{Cause::kLineTooLong, true, "input line", "input lines",
+              "longer than 64 KiB left out, read past", "", "left out: longer than 64 KiB"},
+    CauseText{Cause::kReportTooLong, true, "report", "reports",
+              "of more than 64 KiB left out, read past", "", "left out: more than 64 KiB"},
     CauseText{Cause::kNoStation, true, "report", "reports", "without a station identifier left out", "",
               "left out: no station identifier"},
     CauseText{Cause::kNotAStation, true, "report", "reports",
@@ -112,9 +116,12 @@ constexpr std::array kCauseTexts{
               "a temperature above zero, or none, from the fourth group on: shown after a minus sign"},
     CauseText{Cause::kNotReported, false, "station", "stations", "selected sent no report", "",
               "sent no report"},
-    CauseText{Cause::kForecastWithoutObservation, false, "forecast", "forecasts",
-              "of stations without an observation: they reach no station file", "",
-              "no observation of the station: the forecast reaches no station file"},
+    CauseText{Cause::kForecastWithoutObservation, true, "forecast", "forecasts",
+              "of stations without an observation left out: the converter decodes those of observed stations only",
+              "", "left out: no observation of the station"},
+    CauseText{Cause::kConverterFull, true, "report", "reports",
+              "left out: the converter holds 3999 stored lines, 64 MiB of them and 4000 lines of its report", "",
+              "left out: beyond what the converter holds"},
 };
 
 const CauseText& TextOf(Cause cause) {

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "importer/import_error.h"
+#include "importer/input_lines.h"
 #include "importer/winds_table.h"
 
 namespace xav::import {
@@ -23,8 +25,10 @@ struct ReportText {
 
 class ReportReader {
  public:
-  // Reads a whole input; name is used in messages.
-  void Read(std::istream& input, std::string_view name);
+  // Reads a whole input; name is used in messages. Returns 0, or the errno
+  // of a read that failed (what came before it is kept).
+  int Read(ByteSource& input, std::string_view name);
+  int Read(std::istream& input, std::string_view name);
   void ReadLine(std::string_view line, std::string_view name, long number);
   // Ends a report or table still open at the end of an input.
   void EndOfInput();
@@ -32,6 +36,8 @@ class ReportReader {
   std::vector<ReportText>& reports() { return reports_; }
   std::vector<WindsTable>& tables() { return tables_; }
   long skipped_lines() const { return skipped_lines_; }
+  // Lines and reports too long to take, each left out.
+  const std::vector<ImportError>& errors() const { return errors_; }
 
  private:
   enum class Context { kNone, kMetar, kSpeci, kTaf };
@@ -42,6 +48,8 @@ class ReportReader {
   std::vector<ReportText> reports_;
   std::vector<WindsTable> tables_;
   std::optional<ReportText> pending_;
+  bool pending_too_long_ = false;
+  std::vector<ImportError> errors_;
   bool in_table_ = false;
   Context context_ = Context::kNone;
   std::string last_heading_;

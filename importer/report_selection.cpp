@@ -105,8 +105,10 @@ ReportSelection SelectReports(const std::vector<TranslatedReport>& all_reports, 
       selection.errors.push_back(ImportError{Cause::kNoRoom, report->icao, report->kind_word});
       continue;
     }
+    // The converter decodes the forecasts of observed stations only.
     if (!observations.contains(old_id)) {
       selection.errors.push_back(ImportError{Cause::kForecastWithoutObservation, report->icao, report->kind_word});
+      continue;
     }
     selection.forecasts.push_back(report);
   }
