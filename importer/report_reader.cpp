@@ -101,8 +101,10 @@ void ReportReader::EndOfInput() {
 
 void ReportReader::ClosePending() {
   if (pending_ && pending_too_long_) {
-    const auto space = pending_->text.find(' ');
-    errors_.push_back(ImportError{Cause::kReportTooLong, pending_->text.substr(0, space), ""});
+    const auto words = SplitWords(std::string_view(pending_->text).substr(0, 64));
+    const Heading heading = ReadHeading(words);
+    errors_.push_back(ImportError{Cause::kReportTooLong,
+                                  heading.station ? std::string(heading.station->icao) : std::string("?"), ""});
   } else if (pending_) {
     reports_.push_back(std::move(*pending_));
   }
