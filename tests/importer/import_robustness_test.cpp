@@ -203,8 +203,16 @@ TEST(ImportInput, ReadsCrOnlyLineEndsAndPassesOverAByteOrderMark) {
   EXPECT_THAT(run.out, testing::StartsWith("XYZ SA 1753"));
 }
 
+// The address sanitizer reserves more address space than any limit here.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSpaceLimits = false;
+#else
+constexpr bool kAddressSpaceLimits = true;
+#endif
+
 TEST(ImportInput, BoundsALineAndAReportAndItsMemory) {
   test::ScratchDirectory scratch;
+  const std::string limited = kAddressSpaceLimits ? "prlimit --as=400000000 " : "";
   {
     std::ofstream file("long.txt", std::ios::binary);
     file << kMetar << "KLNG 241753Z " << std::string(100 * 1024 * 1024, 'X') << "\n";
@@ -213,13 +221,14 @@ TEST(ImportInput, BoundsALineAndAReportAndItsMemory) {
     file << "KDSM 241754Z 18012KT 10SM CLR 20/05 A3001\n";
   }
   // In less memory than the long line takes.
-  const auto run = test::RunProgram("prlimit --as=400000000 " + Importer() + " long.txt");
+  const auto run = test::RunProgram(limited + Importer() + " long.txt");
   EXPECT_EQ(run.exit_status, 1) << run.err;
   EXPECT_THAT(run.err, AllOf(HasSubstr("1 input line longer than 64 KiB left out, read past (long.txt:2)"),
                              HasSubstr("1 report of more than 64 KiB left out, read past (KICT)")));
   EXPECT_EQ(run.out, std::string(kLine) + "DSM SA 1754 CLR 10 163/68/41/1812/001\r\n");
 
   // Memory that runs out is said, and nothing is written.
+  if (!kAddressSpaceLimits) GTEST_SKIP() << "no address space limit under the address sanitizer";
   std::string many;
   for (int k = 0; k < 200000; ++k) many += kMetar;
   test::WriteFile("many.txt", many);
