@@ -118,22 +118,20 @@ CaptureAssembly AssembleCapture(const std::vector<ReportText>& reports, const st
   };
   Holding holding;
   std::string observations, forecasts, table;
-  for (const TranslatedReport* report : selection.observations) {
-    if (!fits(*report)) continue;
-    AddLimits(*report, result.errors);
-    if (result.counts.observations == 0) holding.Add(std::string_view("SURFACE WEATHER OBSERVATIONS").size());
-    holding.Add(report->line.text.size());
-    observations += report->line.text + "\r\n";
-    ++result.counts.observations;
-  }
-  for (const TranslatedReport* report : selection.forecasts) {
-    if (!fits(*report)) continue;
-    AddLimits(*report, result.errors);
-    if (result.counts.forecasts == 0) holding.Add(std::string_view("TERMINAL FORECASTS").size());
-    holding.Add(report->line.text.size());
-    forecasts += report->line.text + "\r\n";
-    ++result.counts.forecasts;
-  }
+  // The lines of one kind, and the heading the converter stores before its first.
+  const auto write = [&](const std::vector<const TranslatedReport*>& reports, std::string_view heading,
+                         std::string& lines, int& count) {
+    for (const TranslatedReport* report : reports) {
+      if (!fits(*report)) continue;
+      AddLimits(*report, result.errors);
+      if (count == 0) holding.Add(heading.size());
+      holding.Add(report->line.text.size());
+      lines += report->line.text + "\r\n";
+      ++count;
+    }
+  };
+  write(selection.observations, "SURFACE WEATHER OBSERVATIONS", observations, result.counts.observations);
+  write(selection.forecasts, "TERMINAL FORECASTS", forecasts, result.counts.forecasts);
   if (chosen.table != nullptr) {
     table = chosen.table->header + "\r\n";
     holding.Add(std::string_view("WINDS ALOFT").size());
