@@ -72,16 +72,16 @@ struct Holding {
 // the converter's report, each with its forecast and its winds row.
 std::set<std::string> StationsBeyondTheReport(const ReportSelection& selection, const std::vector<std::string>& rows) {
   std::map<std::string, int> lines_of;
-  for (const auto* report : selection.observations) lines_of[report->old_id.text] += report->line.decoded_lines;
-  for (const auto* report : selection.forecasts) lines_of[report->old_id.text] += report->line.decoded_lines;
+  for (const auto& report : selection.observations) lines_of[report.old_id.text] += report.line.decoded_lines;
+  for (const auto& report : selection.forecasts) lines_of[report.old_id.text] += report.line.decoded_lines;
   for (const auto& row : rows) {
     if (const auto at = lines_of.find(row.substr(0, 3)); at != lines_of.end()) at->second += kWindsDecodedLines;
   }
   int total = kReportHeaderLines;
   std::set<std::string> beyond;
-  for (const auto* report : selection.observations) {
-    total += lines_of[report->old_id.text];
-    if (total > kReportLines) beyond.insert(report->old_id.text);
+  for (const auto& report : selection.observations) {
+    total += lines_of[report.old_id.text];
+    if (total > kReportLines) beyond.insert(report.old_id.text);
   }
   return beyond;
 }
@@ -95,17 +95,34 @@ bool CaptureAssembly::LeftOut() const {
   return false;
 }
 
-CaptureAssembly AssembleCapture(const std::vector<ReportText>& reports, const std::vector<WindsTable>& tables,
-                                const StationNames& names, const StationSelection& wanted) {
-  CaptureAssembly result;
-  const auto translated = TranslateReports(reports, names);
+void CaptureAssembler::Add(const ReportText& text) {
+  std::vector<ImportError> errors;
+  auto report = TranslateReport(text, names_, errors);
   // Of the reports that cannot be read, only those of selected stations count.
-  for (const auto& error : translated.errors) {
-    if (wanted.kind() == StationSelection::Kind::kAll || wanted.PlaceOf(error.subject)) {
-      result.errors.push_back(error);
+  for (auto& error : errors) {
+    if (wanted_.kind() != StationSelection::Kind::kAll && !wanted_.PlaceOf(error.subject)) continue;
+    const auto [at, added] =
+        error_at_.try_emplace({error.cause, error.subject, error.detail}, translation_errors_.size());
+    if (added) {
+      translation_errors_.push_back(std::move(error));
+    } else {
+      ++translation_errors_[at->second].times;
     }
   }
-  const auto selection = SelectReports(translated.reports, wanted);
+  if (report) selector_.Offer(std::move(*report));
+}
+
+CaptureAssembly AssembleCapture(const std::vector<ReportText>& reports, const std::vector<WindsTable>& tables,
+                                const StationNames& names, const StationSelection& wanted) {
+  CaptureAssembler assembler(names, wanted);
+  for (const auto& report : reports) assembler.Add(report);
+  return assembler.Finish(tables);
+}
+
+CaptureAssembly CaptureAssembler::Finish(const std::vector<WindsTable>& tables) {
+  CaptureAssembly result;
+  result.errors = std::move(translation_errors_);
+  auto selection = selector_.Finish();
   result.errors.insert(result.errors.end(), selection.errors.begin(), selection.errors.end());
   result.counts.replaced = selection.replaced;
 
@@ -119,14 +136,14 @@ CaptureAssembly AssembleCapture(const std::vector<ReportText>& reports, const st
   Holding holding;
   std::string observations, forecasts, table;
   // The lines of one kind, and the heading the converter stores before its first.
-  const auto write = [&](const std::vector<const TranslatedReport*>& reports, std::string_view heading,
+  const auto write = [&](const std::vector<TranslatedReport>& reports, std::string_view heading,
                          std::string& lines, int& count) {
-    for (const TranslatedReport* report : reports) {
-      if (!fits(*report)) continue;
-      AddLimits(*report, result.errors);
+    for (const TranslatedReport& report : reports) {
+      if (!fits(report)) continue;
+      AddLimits(report, result.errors);
       if (count == 0) holding.Add(heading.size());
-      holding.Add(report->line.text.size());
-      lines += report->line.text + "\r\n";
+      holding.Add(report.line.text.size());
+      lines += report.line.text + "\r\n";
       ++count;
     }
   };
@@ -151,7 +168,7 @@ CaptureAssembly AssembleCapture(const std::vector<ReportText>& reports, const st
   }
   result.capture = observations + forecasts + table;
   for (const auto& error : result.errors) {
-    if (LeavesOut(error.cause)) ++result.counts.left_out;
+    if (LeavesOut(error.cause)) result.counts.left_out += error.times;
   }
   return result;
 }

@@ -198,6 +198,8 @@ int Run(const std::vector<std::string>& arguments, std::istream& standard_input,
   const StationSelection& selection = std::get<StationSelection>(chosen);
 
   ReportReader reader;
+  CaptureAssembler assembler(names, selection);
+  reader.SetSink([&](ReportText report) { assembler.Add(report); });
   bool partial = false;
   if (options.fetch) {
     const auto fetched = FetchInto(options, selection, world, reader, say);
@@ -214,7 +216,7 @@ int Run(const std::vector<std::string>& arguments, std::istream& standard_input,
     }
   }
 
-  const auto assembly = AssembleCapture(reader.reports(), reader.tables(), names, selection);
+  const auto assembly = assembler.Finish(reader.tables());
   std::vector<ImportError> errors = reader.errors();
   errors.insert(errors.end(), assembly.errors.begin(), assembly.errors.end());
   if (!options.quiet) {

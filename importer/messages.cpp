@@ -150,7 +150,8 @@ std::vector<std::string> CauseLines(const std::vector<ImportError>& errors, bool
   if (verbose) {
     for (const auto& error : errors) {
       lines.push_back(error.subject + (error.detail.empty() ? "" : " " + error.detail) + ": " +
-                      std::string(TextOf(error.cause).reason));
+                      std::string(TextOf(error.cause).reason) +
+                      (error.times > 1 ? " (" + WithThousands(error.times) + " times)" : std::string()));
     }
   }
   // The causes in the order of the table: what was left out first.
@@ -160,15 +161,16 @@ std::vector<std::string> CauseLines(const std::vector<ImportError>& errors, bool
     const auto found = by_cause.find(text.cause);
     if (found == by_cause.end()) continue;
     const auto& those = found->second;
+    long count = 0;
+    for (const auto* error : those) count += error->times;
     std::vector<std::string> names;
     for (const auto* error : those) {
       if (std::find(names.begin(), names.end(), error->subject) == names.end()) {
         names.push_back(error->subject);
       }
     }
-    std::string line = WithThousands(static_cast<long>(those.size())) + " " +
-                       std::string(those.size() == 1 ? text.one : text.many) + " " + std::string(text.text) +
-                       " (";
+    std::string line = WithThousands(count) + " " + std::string(count == 1 ? text.one : text.many) + " " +
+                       std::string(text.text) + " (";
     for (std::size_t k = 0; k < names.size() && k < kNamesShown; ++k) {
       line += (k == 0 ? "" : ", ") + names[k];
     }

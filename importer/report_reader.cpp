@@ -105,6 +105,8 @@ void ReportReader::ClosePending() {
     const Heading heading = ReadHeading(words);
     errors_.push_back(ImportError{Cause::kReportTooLong,
                                   heading.station ? std::string(heading.station->icao) : std::string("?"), ""});
+  } else if (pending_ && sink_) {
+    sink_(std::move(*pending_));
   } else if (pending_) {
     reports_.push_back(std::move(*pending_));
   }

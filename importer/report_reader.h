@@ -5,6 +5,7 @@
 // winds-aloft bulletins with their level header and station rows. Each
 // report is recognised by its heading groups, in any mix and order; every
 // other line is passed over and counted.
+#include <functional>
 #include <istream>
 #include <optional>
 #include <string>
@@ -25,6 +26,9 @@ struct ReportText {
 
 class ReportReader {
  public:
+  // Each report as it is found goes to the sink (then reports() stays
+  // empty), so that the reports of a large input need not be held at once.
+  void SetSink(std::function<void(ReportText)> sink) { sink_ = std::move(sink); }
   // Reads a whole input; name is used in messages. Returns 0, or the errno
   // of a read that failed (what came before it is kept).
   int Read(ByteSource& input, std::string_view name);
@@ -47,6 +51,7 @@ class ReportReader {
 
   std::vector<ReportText> reports_;
   std::vector<WindsTable> tables_;
+  std::function<void(ReportText)> sink_;
   std::optional<ReportText> pending_;
   bool pending_too_long_ = false;
   std::vector<ImportError> errors_;

@@ -41,10 +41,9 @@ for path in sorted(pathlib.Path(sys.argv[1]).glob("pyiem-TAF*.txt")):
             print(report if report.startswith("TAF ") else "TAF " + report)
 PY
 )
-{
-  for _ in $(seq 1 8); do printf '%s\n' "$metars"; done | head -n 10000
-  for _ in $(seq 1 60); do printf '%s\n' "$taf_lines"; done | head -n 1000
-} > "$work/day.txt"
+# The fixtures repeated to 10,000 and 1,000 lines.
+repeated() { awk -v n="$2" 'NF { lines[++count] = $0 } END { for (k = 0; k < n; ++k) print lines[k % count + 1] }' <<<"$1"; }
+{ repeated "$metars" 10000; repeated "$taf_lines" 1000; } > "$work/day.txt"
 echo "day.txt: $(grep -vc '^TAF' "$work/day.txt") METARs, $(grep -c '^TAF' "$work/day.txt") TAFs"
 
 cd "$work"

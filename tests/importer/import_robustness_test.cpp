@@ -227,14 +227,21 @@ TEST(ImportInput, BoundsALineAndAReportAndItsMemory) {
                              HasSubstr("1 report of more than 64 KiB left out, read past (KICT)")));
   EXPECT_EQ(run.out, std::string(kLine) + "DSM SA 1754 CLR 10 163/68/41/1812/001\r\n");
 
-  // Memory that runs out is said, and nothing is written.
+  // Memory that runs out is said, and nothing is written: 400,000 stations
+  // without an old identifier, each named, in an address space too small
+  // for their names.
   if (!kAddressSpaceLimits) GTEST_SKIP() << "no address space limit under the address sanitizer";
-  std::string many;
-  for (int k = 0; k < 200000; ++k) many += kMetar;
-  test::WriteFile("many.txt", many);
+  {
+    std::ofstream file("many.txt", std::ios::binary);
+    constexpr std::string_view kSymbols = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    for (int k = 0; k < 400000; ++k) {
+      file << "EGLL 241750Z 24010KT 9999 FEW030 12/08 Q1012\n";
+      file << char('D' + k / 46656 % 7) << kSymbols[k / 1296 % 36] << kSymbols[k / 36 % 36] << kSymbols[k % 36]
+           << " 241750Z 24010KT 9999 FEW030 12/08 Q1012\n";
+    }
+  }
   test::WriteFile("TODAY.LOG", "old\r\n");
-  const auto out_of_memory = test::RunProgram("prlimit --as=120000000 " + Importer() + " many.txt -o TODAY.LOG");
-  if (out_of_memory.exit_status == 0) GTEST_SKIP() << "the import fits in the address space given";
+  const auto out_of_memory = test::RunProgram("prlimit --as=60000000 " + Importer() + " many.txt -o TODAY.LOG");
   EXPECT_EQ(out_of_memory.exit_status, 3) << out_of_memory.err;
   EXPECT_THAT(out_of_memory.err, HasSubstr("out of memory: nothing written"));
   EXPECT_EQ(test::ReadFile("TODAY.LOG"), "old\r\n");
