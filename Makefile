@@ -1,17 +1,20 @@
 # Front door: `make demo` starts the window on a scratch copy of the sample
 # Skyvane directory, `make check` builds and runs every test (and the robustness
 # checks), `make deb` builds the Debian package. They install missing
-# packages: demo what building and running need, check and deb that and what
-# the tests add (the packaging tools among them).
+# packages: demo what building and running need, deb what building and
+# packaging need, check all of that and what the tests add.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps deps-tests build build-programs demo demo-today check check-robustness deb clean
+.PHONY: all deps deps-package deps-tests build build-programs demo demo-today check check-robustness deb clean
 
 all: build
 
 deps:
 	bash scripts/install-deps.sh
+
+deps-package:
+	bash scripts/install-deps.sh --package
 
 deps-tests:
 	bash scripts/install-deps.sh --tests
@@ -33,9 +36,9 @@ demo: build-programs
 demo-today: build-programs
 	bash scripts/demo.sh $(BUILD) today
 
-check: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
-	$(MAKE) check-robustness
+# Ends with one line: what passed, or which part failed (scripts/check.sh).
+check:
+	@JOBS=$(JOBS) bash scripts/check.sh $(BUILD)
 
 # The test suite under ASan and UBSan, valgrind on the converter, a short
 # run of every fuzz target (ROBUSTNESS.md).
@@ -43,8 +46,8 @@ check-robustness: build
 	JOBS=$(JOBS) bash scripts/check-robustness.sh $(BUILD)
 
 # The Debian package of the programs alone, from a build directory of its
-# own: build-deb/xavcis_VERSION_ARCH.deb.
-deb: deps-tests
+# own: build-deb/xavcis_VERSION_ARCH.deb. It needs no test tool.
+deb: deps-package
 	cmake -S . -B build-deb -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DXAVCIS_TESTS=OFF -DXAVCIS_BENCH=OFF
 	cmake --build build-deb -j $(JOBS)
 	cd build-deb && cpack

@@ -6,6 +6,10 @@
 // program, what was being done on which file, and why:
 //   xavcis-convert: open 1_XAV.DAT: No space left on device
 //
+// When XAV.CNF places local time elsewhere from UTC than the system's
+// clock does, one line on standard error says so and by how much the UTC
+// times written are off; the files are written as XAV.CNF says.
+//
 // Exit status: 0 converted, no box shown; 1 the window would not have
 // loaded, or the conversion failed; 2 the usage was shown; 3 the conversion
 // stopped at the line limit; 4 converted, but a decoder reported a failure;
@@ -21,6 +25,7 @@
 #include <unistd.h>
 
 #include <clocale>
+#include <csignal>
 #include <cstring>
 #include <string>
 
@@ -28,6 +33,7 @@
 #include "app/command_line.h"
 #include "app/editor_controller.h"
 #include "app/help_and_version.h"
+#include "app/time_zone_check.h"
 #include "platform/clock.h"
 #include "platform/posix_file_system.h"
 #include "platform/random_source.h"
@@ -40,6 +46,10 @@ constexpr std::string_view kProgramName = "xavcis-convert";
 }
 
 int main(int argc, char** argv) {
+  // A file-size limit (ulimit -f) is a write that fails, as a full disk's
+  // does: the line is taken back and the failure reported, instead of the
+  // program dying in the middle of a line.
+  std::signal(SIGXFSZ, SIG_IGN);
   if (const auto status = xav::AnswerHelpOrVersion(xav::kConvertFacts, argc, argv)) return *status;
   using namespace xav;
   const bool errors_on_terminal = IsTerminal(STDERR_FILENO);
@@ -74,12 +84,20 @@ int main(int argc, char** argv) {
   }
 
   PosixFileSystem files;
-  SystemClock clock;
+  SystemClock system_clock;
+  FirstReadingClock clock(system_clock);
   SeededRandom random;
   EditorController editor(view, EditorServices{files, clock, random, {}}, capture);
   if (!editor.Load()) return 1;
   editor.ConvertClick();
   editor.ExitClick();
+  // The times were computed from XAV.CNF, as they must be; a system whose
+  // local time stands elsewhere from UTC gets told that they are off.
+  if (clock.first_reading()) {
+    if (const auto mismatch = TimeZoneMismatch(editor.configuration(), *clock.first_reading())) {
+      errors(std::string(kProgramName) + ": " + *mismatch + "\n");
+    }
+  }
 
   const ConversionResult& result = *editor.last_conversion();
   int status = BatchExitStatus(result);

@@ -41,4 +41,8 @@ void BatchView::ShowFailureBox(std::string_view title, std::string_view text, co
   if (show_detail_) show_detail_(failure.Detail());
 }
 
+void BatchView::ConvertingUnguarded(std::string_view why) {
+  if (show_detail_) show_detail_(std::string(why) + "; converting without the guard against a second conversion");
+}
+
 }  // namespace xav

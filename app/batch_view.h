@@ -17,7 +17,8 @@ class BatchView final : public EditorView {
   using TextSink = std::function<void(std::string_view text)>;
 
   // A failure box is followed by its failure's detail, handed to
-  // show_detail (when there is one).
+  // show_detail (when there is one); a conversion without the guard
+  // against a second one says so through it too, before it starts.
   explicit BatchView(TextSink errors, std::function<void(std::string_view detail)> show_detail = {})
       : errors_(std::move(errors)), show_detail_(std::move(show_detail)) {}
 
@@ -35,6 +36,7 @@ class BatchView final : public EditorView {
   void Beep() override;
   void ShowMessageBox(std::string_view title, std::string_view text) override;
   void ShowFailureBox(std::string_view title, std::string_view text, const Failure& failure) override;
+  void ConvertingUnguarded(std::string_view why) override;
   void ShowTextTop() override {}
   void SetConvertCaption(std::string_view) override {}
   void SetActiveFileCaption(std::string_view) override {}

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -25,6 +26,13 @@
 #include "platform/random_source.h"
 
 int main(int argc, char** argv) {
+  // A file-size limit (ulimit -f) is a write that fails, as a full disk's
+  // does: the line is taken back and the failure reported, instead of the
+  // program dying in the middle of a line with the terminal in curses
+  // modes. A socket closed under a write (the print scheduler's) is a
+  // failing write too, as the CUPS library has it once Print loads it.
+  std::signal(SIGXFSZ, SIG_IGN);
+  std::signal(SIGPIPE, SIG_IGN);
   if (const auto status = xav::AnswerHelpOrVersion(xav::kXavcisFacts, argc, argv)) return *status;
   using namespace xav;
   std::setlocale(LC_ALL, "");

@@ -105,9 +105,9 @@ void RecordingFileSystem::Delete(std::string_view name) {
   Note(FileRequest::kDelete, name);
 }
 
-std::unique_ptr<DirectoryLock> RecordingFileSystem::LockWorkingDirectory() {
-  Note(FileRequest::kLock, ".");
-  return inner_.LockWorkingDirectory();
+std::unique_ptr<DirectoryLock> RecordingFileSystem::LockWorkingDirectory(std::string_view file_in_it) {
+  Note(FileRequest::kLock, file_in_it);
+  return inner_.LockWorkingDirectory(file_in_it);
 }
 
 std::vector<std::string> RecordingFileSystem::ListFiles() {

@@ -21,7 +21,7 @@ enum class FileRequest : char {
   kAppend = 'A',  // opened at its end, written, closed
   kDelete = 'D',
   kList = 'L',    // the working directory listed
-  kLock = 'K',    // the working directory locked for the rest of the run
+  kLock = 'K',    // the working directory and the named file in it locked for the rest of the run
 };
 
 struct JournalEntry {
@@ -46,8 +46,9 @@ class RecordingFileSystem final : public FileSystem {
   // Passed on, not noted: once per conversion, and a test, not a file the
   // floor replays.
   bool IsLink(std::string_view name) override { return inner_.IsLink(name); }
-  // Noted: the floor takes the lock too (three system calls a conversion).
-  std::unique_ptr<DirectoryLock> LockWorkingDirectory() override;
+  // Noted: the floor takes the lock too (two opens, a look at the file,
+  // two locks and two closes a conversion).
+  std::unique_ptr<DirectoryLock> LockWorkingDirectory(std::string_view file_in_it) override;
   // Passed on, not noted: how the converter finds its names, not a file
   // operation the conversion needs.
   std::unique_ptr<DirectoryListing> ListWorkingDirectoryOnce() override {

@@ -123,16 +123,22 @@ void ReadWalkingLines(int fd) {
   }
 }
 
-// The directory's lock, taken as the converter takes it and held to the
-// end of the replay.
-int lock_fd = -1;
+// The locks of the directory and of the file named in it, taken as the
+// converter takes them and held to the end of the replay.
+int lock_fds[2] = {-1, -1};
 
 void Replay(const Step& step) {
   switch (step.request) {
-    case FileRequest::kLock:
-      lock_fd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-      if (lock_fd < 0 || flock(lock_fd, LOCK_EX | LOCK_NB) != 0) Fail("lock", ".");
+    case FileRequest::kLock: {
+      lock_fds[0] = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      if (lock_fds[0] < 0 || flock(lock_fds[0], LOCK_EX | LOCK_NB) != 0) Fail("lock", ".");
+      lock_fds[1] = open(step.name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+      struct stat info {};
+      if (lock_fds[1] < 0 || fstat(lock_fds[1], &info) != 0 || flock(lock_fds[1], LOCK_EX | LOCK_NB) != 0) {
+        Fail("lock", step.name);
+      }
       return;
+    }
     case FileRequest::kExists: {
       const int fd = open(step.name, O_RDONLY);
       if (fd >= 0) close(fd);
@@ -216,7 +222,9 @@ int main(int argc, char** argv) {
                 names.size(), counts[0], counts[1], counts[2], counts[3], counts[4], counts[5], counts[6],
                 static_cast<unsigned long long>(written));
   }
-  if (lock_fd >= 0) close(lock_fd);
+  for (const int fd : lock_fds) {
+    if (fd >= 0) close(fd);
+  }
   if (walk_lines) {
     std::printf("lines %llu, with a blank second character %llu\n", static_cast<unsigned long long>(lines_walked),
                 static_cast<unsigned long long>(blank_seconds));

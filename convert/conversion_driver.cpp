@@ -212,14 +212,16 @@ ConversionResult ConvertCapture(const ConversionServices& services,
   view.SetPointerBusy(true);
   // Two conversions in one directory would write the same files at once.
   // The second waits a moment for the first, then leaves everything as it
-  // is, the window included.
-  const std::unique_ptr<DirectoryLock> lock = services.files.LockWorkingDirectory();
+  // is, the window included. They meet at the directory and at XAV.CNF,
+  // which a process that may not open the directory can still open.
+  const std::unique_ptr<DirectoryLock> lock = services.files.LockWorkingDirectory(kConfigurationFileName);
   if (!lock) {
     view.Beep();
     view.ShowMessageBox(kBusyTitle, BusyText());
     view.SetPointerBusy(false);
     return ConversionResult{.outcome = ConversionResult::Outcome::kBusy};
   }
+  if (const std::string why = lock->WhyUnguarded(); !why.empty()) view.ConvertingUnguarded(why);
   view.ShowActiveFile(capture_file_name);
   view.SetStatusCaption("Reading...");
   view.SetStatusVisible(true);

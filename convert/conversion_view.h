@@ -36,6 +36,11 @@ class ConversionView {
   // A modal box with an OK button; returns when it has been dismissed.
   // Text lines end with CR LF.
   virtual void ShowMessageBox(std::string_view title, std::string_view text) = 0;
+  // The conversion goes on without the guard against a second conversion
+  // in the directory, since nothing could be locked; why says what failed
+  // and its reason. The window converts as it always did, saying nothing;
+  // a view with room for notes may say so.
+  virtual void ConvertingUnguarded([[maybe_unused]] std::string_view why) {}
   // The box of a failure. The box is the same as ShowMessageBox's; a view
   // that has room for more may show the failure's detail (what was being
   // done on which file, and why) beside it.

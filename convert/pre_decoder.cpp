@@ -5,6 +5,8 @@
 
 #include "decoders/report_kinds.h"
 #include "decoders/stored_line.h"
+#include "oldform/report_types.h"
+#include "oldform/winds_table.h"
 #include "text/dos_text.h"
 #include "text/text_rules.h"
 
@@ -14,8 +16,6 @@ namespace {
 constexpr const ReportKind& kForecast = ReportKindOf("FT");
 constexpr const ReportKind& kObservation = ReportKindOf("SA");
 constexpr const ReportKind& kWinds = ReportKindOf("FD");
-// A special observation, which is stored as an observation.
-constexpr std::string_view kSpecialObservationType = "RS";
 
 constexpr std::array<std::string_view, 8> kLevelTemperature{"",    "+02", "-16", "-24",
                                                             "-32", "-40", "-48", "-56"};
@@ -70,11 +70,11 @@ bool PreDecoder::PreDecodeLineOf(CaptureLineKind kind, std::string_view line, st
     winds_mode_ = false;
   }
   if (IsReportOfType(kept, kObservation.type)) EnterObservation(kept);
-  if (IsReportOfType(kept, kSpecialObservationType)) {
+  if (IsReportOfType(kept, oldform::kSpecialObservationType)) {
     SetReportType(kept, kObservation.type);  // from here on an ordinary observation line
     EnterObservation(kept);
   }
-  if (Left(kept, 8) == "FT  3000") {
+  if (kept.starts_with(oldform::kWindsHeaderStart)) {
     StoreHeading(kWinds.heading);
     winds_mode_ = true;
     kept.clear();  // the table header itself is not kept

@@ -18,13 +18,14 @@
 #include "decoders/surface_observation_decoder.h"
 #include "decoders/terminal_forecast_decoder.h"
 #include "decoders/winds_aloft_decoder.h"
+#include "oldform/report_types.h"
 
 namespace xav {
 
 inline constexpr std::array kReportKinds{
-    ReportKind{"FT", "TERMINAL FORECASTS", "DOFT", "TERMINAL REPORTS", DecodeTerminalForecast},
-    ReportKind{"SA", "SURFACE WEATHER OBSERVATIONS", "DOSA", "SURFACE OBSERVATIONS", DecodeSA},
-    ReportKind{"FD", "WINDS ALOFT", "DOFD", "WINDS ALOFT", DecodeWindsAloft},
+    ReportKind{oldform::kForecastType, "TERMINAL FORECASTS", "DOFT", "TERMINAL REPORTS", DecodeTerminalForecast},
+    ReportKind{oldform::kObservationType, "SURFACE WEATHER OBSERVATIONS", "DOSA", "SURFACE OBSERVATIONS", DecodeSA},
+    ReportKind{oldform::kWindsType, "WINDS ALOFT", "DOFD", "WINDS ALOFT", DecodeWindsAloft},
 };
 
 // The kind whose type code this is; nothing for any other text, whose

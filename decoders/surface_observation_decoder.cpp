@@ -12,6 +12,8 @@
 
 #include "decoders/pieces.h"
 #include "decoders/report_section.h"
+#include "oldform/sky_words.h"
+#include "oldform/weather_letters.h"
 #include "text/dos_text.h"
 #include "text/text_rules.h"
 
@@ -22,18 +24,6 @@ constexpr long kTokenCapacity = 20;
 constexpr long kFieldCapacity = 20;
 constexpr double kMillibarsPerInchOfMercury = 33.86387;
 
-struct WeatherLetter {
-  char letter;
-  std::string_view word;
-};
-
-constexpr std::array kWeatherLetters{
-    WeatherLetter{'A', "HAIL"},    WeatherLetter{'D', "DUST"},
-    WeatherLetter{'F', "FOG"},     WeatherLetter{'H', "HAZE"},
-    WeatherLetter{'R', "RAIN"},    WeatherLetter{'L', "DRIZZLE"},
-    WeatherLetter{'S', "SNOW"},    WeatherLetter{'T', "THUNDERSTORMS"},
-};
-
 struct Cover {
   std::string_view plain;  // the token, thin covers carry a leading "-"
   std::string_view thin;
@@ -42,9 +32,9 @@ struct Cover {
 };
 
 constexpr std::array kCovers{
-    Cover{"SCT", "-SCT", " FT SCATTERED", " FT SCATTERED"},
-    Cover{"BKN", "-BKN", " FT BROKEN", " FT BROKEN"},
-    Cover{"OVC", "-OVC", " FT OVERCAST", " FT OVERCAST "},
+    Cover{oldform::kScattered, "-SCT", " FT SCATTERED", " FT SCATTERED"},
+    Cover{oldform::kBroken, "-BKN", " FT BROKEN", " FT BROKEN"},
+    Cover{oldform::kOvercast, "-OVC", " FT OVERCAST", " FT OVERCAST "},
 };
 
 const Cover* CoverOf(std::string_view token) {
@@ -85,7 +75,7 @@ std::string VisibilityItem(std::string_view head) {
   std::string_view weather;
   for (const char c : characters) {
     if (c < 'A' || c > 'Z') continue;
-    for (const auto& entry : kWeatherLetters) {
+    for (const auto& entry : oldform::kWeatherLetters) {
       if (entry.letter == c) weather = entry.word;
     }
   }
@@ -107,7 +97,7 @@ std::string SkyText(const PieceTable& tokens, long k) {
       text = Join({Mid(height, 2, 3), "00", cover->after_designated_height});
     }
   }
-  if (Contains(token, "CLR")) text = "CLEAR ";
+  if (Contains(token, oldform::kClear)) text = "CLEAR ";
   return text;
 }
 

@@ -6,6 +6,7 @@
 
 #include "decoders/pieces.h"
 #include "decoders/report_section.h"
+#include "oldform/sky_words.h"
 #include "text/dos_text.h"
 #include "text/text_rules.h"
 
@@ -24,7 +25,7 @@ std::string LayerText(std::string_view height, std::string_view cover_word,
     const auto digits = Mid(height, 2, 3);
     switch (height.front()) {
       case 'C':
-        return Join({cover_word == "OVC" ? "MEASURED CEILING " : "CEILING ", digits, "00 FT"});
+        return Join({cover_word == oldform::kOvercast ? "MEASURED CEILING " : "CEILING ", digits, "00 FT"});
       case 'M':
       case 'E':
         return Join({digits, "00", cover_text});
@@ -38,14 +39,14 @@ std::string LayerText(std::string_view height, std::string_view cover_word,
 // At most one rule applies to a word; a cover word is never read as CLR.
 std::string WordText(const PieceTable& words, long i) {
   const auto word = words.At(i);
-  if (word == "SCT") return LayerText(words.At(i - 1), word, " FT SCATTERED");
-  if (word == "OVC") return LayerText(words.At(i - 1), word, " FT OVERCAST");
-  if (word == "BKN") {
+  if (word == oldform::kScattered) return LayerText(words.At(i - 1), word, " FT SCATTERED");
+  if (word == oldform::kOvercast) return LayerText(words.At(i - 1), word, " FT OVERCAST");
+  if (word == oldform::kBroken) {
     auto text = LayerText(words.At(i - 1), word, " FT BROKEN");
     if (words.At(i - 2) == "OCNL") text.insert(0, "OCCASSIONAL ");
     return text;
   }
-  if (Contains(word, "CLR")) return "CLEAR ";
+  if (Contains(word, oldform::kClear)) return "CLEAR ";
   return {};
 }
 

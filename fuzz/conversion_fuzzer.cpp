@@ -60,7 +60,9 @@ class GuardedFileSystem final : public FileSystem {
   }
   bool IsLink(std::string_view name) override { return real_.IsLink(name); }
   std::vector<std::string> ListFiles() override { return real_.ListFiles(); }
-  std::unique_ptr<DirectoryLock> LockWorkingDirectory() override { return real_.LockWorkingDirectory(); }
+  std::unique_ptr<DirectoryLock> LockWorkingDirectory(std::string_view file_in_it) override {
+    return real_.LockWorkingDirectory(file_in_it);
+  }
   std::unique_ptr<DirectoryListing> ListWorkingDirectoryOnce() override { return real_.ListWorkingDirectoryOnce(); }
 
  private:

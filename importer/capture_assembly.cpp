@@ -1,203 +1,174 @@
 #include "importer/capture_assembly.h"
 
 #include <map>
-#include <optional>
 #include <set>
 
-#include "importer/forecast.h"
-#include "importer/observation.h"
+#include "importer/report_selection.h"
+#include "importer/translated_reports.h"
 
 namespace xav::import {
 namespace {
 
-constexpr int kMinutesPerDay = 24 * 60;
-
-// Times are day of month, hour and minute. A day more than half a month
-// ahead belongs to the month before (a report of the 31st read on the 1st).
-bool IsEarlier(int minutes, int than) {
-  const int difference = minutes - than;
-  if (difference > 15 * kMinutesPerDay) return true;
-  if (difference < -15 * kMinutesPerDay) return false;
-  return difference < 0;
-}
-
-std::string_view KindWord(ReportText::Kind kind) {
-  switch (kind) {
-    case ReportText::Kind::kMetar: return "METAR";
-    case ReportText::Kind::kSpeci: return "SPECI";
-    case ReportText::Kind::kTaf: return "TAF";
-  }
-  return "";
-}
-
-struct Chosen {
-  std::string icao;
-  std::string_view kind;
-  int time = 0;  // minutes from the start of the month
-  std::string line;
-  bool has_pressure = true;
+struct ChosenTable {
+  const WindsTable* table = nullptr;
+  std::vector<std::string> rows;
 };
 
-// Keeps the latest of each station; at equal times the later in the input.
-// Returns true when the station was new.
-bool Offer(std::map<std::string, Chosen>& chosen, std::vector<std::string>& order,
-           const std::string& old_id, Chosen candidate, int& replaced) {
-  const auto found = chosen.find(old_id);
-  if (found == chosen.end()) {
-    chosen.emplace(old_id, std::move(candidate));
-    order.push_back(old_id);
-    return true;
+// The first table that starts at 3000 ft under a header of levels alone,
+// its rows as the converter reads them right.
+ChosenTable ChooseWindsTable(const std::vector<WindsTable>& tables, std::vector<ImportError>& errors) {
+  ChosenTable chosen;
+  for (const auto& table : tables) {
+    if (!table.LowLevel()) {
+      errors.push_back(ImportError{Cause::kTableNotLowLevel, table.Name(), ""});
+    } else if (!table.LevelsOnly()) {
+      errors.push_back(ImportError{Cause::kTableHeaderNotLevelsOnly, table.Name(), ""});
+    } else if (chosen.table != nullptr) {
+      errors.push_back(ImportError{Cause::kSecondTable, table.Name(), "(" + chosen.table->Name() + " came first)"});
+    } else {
+      chosen.table = &table;
+    }
   }
-  ++replaced;
-  if (!IsEarlier(candidate.time, found->second.time)) found->second = std::move(candidate);
-  return false;
+  if (chosen.table == nullptr) return chosen;
+  const auto levels = HeaderLevels(chosen.table->header);
+  for (const auto& row : chosen.table->rows) {
+    auto written = WindsRowLine(row, levels);
+    if (auto* error = std::get_if<ImportError>(&written)) {
+      errors.push_back(std::move(*error));
+      continue;
+    }
+    auto& old = std::get<OldWindsRow>(written);
+    for (const Cause limit : old.limits) errors.push_back(ImportError{limit, row.substr(0, 3), ""});
+    chosen.rows.push_back(std::move(old.text));
+  }
+  return chosen;
 }
 
-std::string TableName(const WindsTable& table) {
-  return "winds table " + (table.heading.empty() ? "" : table.heading + " ") + "(" + table.where + ")";
+void AddLimits(const TranslatedReport& report, std::vector<ImportError>& errors) {
+  for (const Cause limit : report.line.limits) errors.push_back(ImportError{limit, report.icao, report.kind_word});
+}
+
+// What the converter holds: 3999 stored lines (the capture's lines, a
+// heading for each kind and one empty line), 64 MiB of them with their CR
+// LF, and 4000 non-empty lines of its report (a header of seven, then each
+// decoding).
+constexpr std::size_t kStoredLines = 3999;
+constexpr std::size_t kStoredBytes = 64 * 1024 * 1024;
+constexpr int kReportLines = 4000;
+constexpr int kReportHeaderLines = 7;
+constexpr int kWindsDecodedLines = 11;
+
+struct Holding {
+  std::size_t lines = 1;  // the empty line stored after the capture
+  std::size_t bytes = 2;
+  void Add(std::size_t length) {
+    ++lines;
+    bytes += length + 2;
+  }
+  bool Holds() const { return lines <= kStoredLines && bytes <= kStoredBytes; }
+};
+
+// The stations observed, dropped from the last until their decodings fit
+// the converter's report, each with its forecast and its winds row.
+std::set<std::string> StationsBeyondTheReport(const ReportSelection& selection, const std::vector<std::string>& rows) {
+  std::map<std::string, int> lines_of;
+  for (const auto& report : selection.observations) lines_of[report.old_id.text] += report.line.decoded_lines;
+  for (const auto& report : selection.forecasts) lines_of[report.old_id.text] += report.line.decoded_lines;
+  for (const auto& row : rows) {
+    if (const auto at = lines_of.find(row.substr(0, 3)); at != lines_of.end()) at->second += kWindsDecodedLines;
+  }
+  int total = kReportHeaderLines;
+  std::set<std::string> beyond;
+  for (const auto& report : selection.observations) {
+    total += lines_of[report.old_id.text];
+    if (total > kReportLines) beyond.insert(report.old_id.text);
+  }
+  return beyond;
 }
 
 }  // namespace
 
-CaptureAssembly AssembleCapture(const std::vector<ReportText>& reports,
-                                const std::vector<WindsTable>& tables,
-                                const StationNames& names) {
+bool CaptureAssembly::LeftOut() const {
+  for (const auto& error : errors) {
+    if (LeavesOut(error.cause)) return true;
+  }
+  return false;
+}
+
+void CaptureAssembler::Add(const ReportText& text) {
+  std::vector<ImportError> errors;
+  auto report = TranslateReport(text, names_, errors);
+  // Of the reports that cannot be read, only those of selected stations count.
+  for (auto& error : errors) {
+    if (wanted_.kind() != StationSelection::Kind::kAll && !wanted_.PlaceOf(error.subject)) continue;
+    const auto [at, added] =
+        error_at_.try_emplace({error.cause, error.subject, error.detail}, translation_errors_.size());
+    if (added) {
+      translation_errors_.push_back(std::move(error));
+    } else {
+      ++translation_errors_[at->second].times;
+    }
+  }
+  if (report) selector_.Offer(std::move(*report));
+}
+
+CaptureAssembly AssembleCapture(const std::vector<ReportText>& reports, const std::vector<WindsTable>& tables,
+                                const StationNames& names, const StationSelection& wanted) {
+  CaptureAssembler assembler(names, wanted);
+  for (const auto& report : reports) assembler.Add(report);
+  return assembler.Finish(tables);
+}
+
+CaptureAssembly CaptureAssembler::Finish(const std::vector<WindsTable>& tables) {
   CaptureAssembly result;
-  std::map<std::string, std::string> owner_of;  // old identifier -> first ICAO identifier
-  std::set<std::string> collided;
-  std::map<std::string, Chosen> observations, forecasts;
-  std::vector<std::string> observation_order, forecast_order;
+  result.errors = std::move(translation_errors_);
+  auto selection = selector_.Finish();
+  result.errors.insert(result.errors.end(), selection.errors.begin(), selection.errors.end());
+  result.counts.replaced = selection.replaced;
 
-  for (const auto& report : reports) {
-    const auto kind = KindWord(report.kind);
-    const auto refuse = [&](const std::string& station, const std::string& why) {
-      result.messages.push_back((station.empty() ? "?" : station) + " " + std::string(kind) + ": " + why);
-      result.left_out = true;
-    };
-    Chosen candidate;
-    candidate.kind = kind;
-    std::string station;
-    std::optional<Observation> observation;
-    std::optional<Forecast> forecast;
-    if (report.kind == ReportText::Kind::kTaf) {
-      auto reading = ReadForecast(report.text);
-      station = reading.station;
-      if (!reading.forecast) {
-        refuse(station, reading.why);
+  const auto chosen = ChooseWindsTable(tables, result.errors);
+  const auto beyond = StationsBeyondTheReport(selection, chosen.rows);
+  const auto fits = [&](const TranslatedReport& report) {
+    if (!beyond.contains(report.old_id.text)) return true;
+    result.errors.push_back(ImportError{Cause::kConverterFull, report.icao, report.kind_word});
+    return false;
+  };
+  Holding holding;
+  std::string observations, forecasts, table;
+  // The lines of one kind, and the heading the converter stores before its first.
+  const auto write = [&](const std::vector<TranslatedReport>& reports, std::string_view heading,
+                         std::string& lines, int& count) {
+    for (const TranslatedReport& report : reports) {
+      if (!fits(report)) continue;
+      AddLimits(report, result.errors);
+      if (count == 0) holding.Add(heading.size());
+      holding.Add(report.line.text.size());
+      lines += report.line.text + "\r\n";
+      ++count;
+    }
+  };
+  write(selection.observations, "SURFACE WEATHER OBSERVATIONS", observations, result.counts.observations);
+  write(selection.forecasts, "TERMINAL FORECASTS", forecasts, result.counts.forecasts);
+  if (chosen.table != nullptr) {
+    table = chosen.table->header + "\r\n";
+    holding.Add(std::string_view("WINDS ALOFT").size());
+    for (const auto& row : chosen.rows) {
+      // A row is stored as its identifier, " FD " and its groups.
+      const std::string_view station = std::string_view(row).substr(0, 3);
+      Holding with_row = holding;
+      with_row.Add(row.size() + 4);
+      if (!with_row.Holds() || beyond.contains(std::string(station))) {
+        result.errors.push_back(ImportError{Cause::kConverterFull, std::string(station), "winds row"});
         continue;
       }
-      forecast = std::move(reading.forecast);
-      // Forecasts without an issue time are ordered by the start of their period.
-      candidate.time = forecast->issue_day
-                           ? (*forecast->issue_day * 24 + *forecast->issue_hour) * 60 + *forecast->issue_minute
-                           : (forecast->valid_day * 24 + forecast->valid_start_hour) * 60;
-    } else {
-      auto reading = ReadObservation(report.text, report.kind == ReportText::Kind::kSpeci);
-      station = reading.station;
-      if (!reading.observation) {
-        refuse(station, reading.why);
-        continue;
-      }
-      observation = std::move(reading.observation);
-      candidate.time = (observation->day * 24 + observation->hour) * 60 + observation->minute;
-    }
-    const auto old_id = names.OldIdentifier(station);
-    if (!old_id) {
-      refuse(station, "no three-letter identifier of the old service (give one with --ident)");
-      continue;
-    }
-    const auto [owner, first] = owner_of.try_emplace(*old_id, station);
-    if (owner->second != station) {
-      if (collided.insert(station).second) {
-        result.messages.push_back(owner->second + " and " + station + " both become " + *old_id +
-                                  ": reports of " + station + " left out");
-      }
-      result.left_out = true;
-      continue;
-    }
-    candidate.icao = station;
-    if (forecast) {
-      candidate.line = WriteForecastLine(*forecast, *old_id);
-      Offer(forecasts, forecast_order, *old_id, std::move(candidate), result.replaced);
-    } else {
-      const auto written = WriteObservationLine(*observation, *old_id);
-      candidate.line = written.line;
-      candidate.has_pressure = written.has_pressure;
-      Offer(observations, observation_order, *old_id, std::move(candidate), result.replaced);
+      holding = with_row;
+      table += row + "\r\n";
+      ++result.counts.winds_rows;
     }
   }
-
-  // At most 100 stations, in the order of their first observation.
-  std::set<std::string> without_room;
-  for (std::size_t k = kMostStations; k < observation_order.size(); ++k) {
-    const auto& chosen = observations.at(observation_order[k]);
-    result.messages.push_back(chosen.icao + " " + std::string(chosen.kind) +
-                              ": left out: a capture holds at most 100 observations");
-    result.left_out = true;
-    without_room.insert(observation_order[k]);
-  }
-  if (observation_order.size() > kMostStations) observation_order.resize(kMostStations);
-
-  std::set<std::string> written_stations;
-  for (const auto& old_id : observation_order) {
-    const auto& chosen = observations.at(old_id);
-    if (!chosen.has_pressure) {
-      result.messages.push_back(chosen.icao + " " + std::string(chosen.kind) +
-                                ": no sea-level pressure, altimeter or QNH: written without a "
-                                "pressure group, so the converter shows only its heading");
-    }
-    result.capture += chosen.line + "\r\n";
-    ++result.observations;
-    written_stations.insert(old_id);
-  }
-  for (const auto& old_id : forecast_order) {
-    const auto& chosen = forecasts.at(old_id);
-    if (without_room.contains(old_id)) {
-      result.messages.push_back(chosen.icao + " TAF: left out with the station's observation");
-      result.left_out = true;
-      continue;
-    }
-    if (!observations.contains(old_id)) {
-      result.messages.push_back(chosen.icao + " TAF: no observation of " + old_id +
-                                " in the input, so this forecast reaches no station file");
-    }
-    result.capture += chosen.line + "\r\n";
-    ++result.forecasts;
-    written_stations.insert(old_id);
-  }
-  for (const auto& old_id : written_stations) {
-    if (DecoderMisreadsIdentifier(old_id)) {
-      result.messages.push_back(owner_of.at(old_id) + " becomes " + old_id +
-                                ", which the converter reads as a sky word");
-    }
-  }
-
-  // One winds table: the first that starts at 3000 ft under a header of
-  // levels alone.
-  const WindsTable* written_table = nullptr;
-  for (const auto& table : tables) {
-    if (!table.LowLevel()) {
-      result.messages.push_back(TableName(table) +
-                                ": left out: its levels do not start at 3000 ft, and the "
-                                "converter reads only tables that do");
-      result.left_out = true;
-    } else if (!table.LevelsOnly()) {
-      result.messages.push_back(TableName(table) +
-                                ": left out: its header holds more than FT and the levels, and the "
-                                "converter may not take it for a table's header");
-      result.left_out = true;
-    } else if (written_table) {
-      result.messages.push_back(TableName(table) + ": left out: a capture holds one winds table, "
-                                "and " + TableName(*written_table) + " came first");
-      result.left_out = true;
-    } else {
-      written_table = &table;
-    }
-  }
-  if (written_table) {
-    result.capture += written_table->header + "\r\n";
-    for (const auto& row : written_table->rows) result.capture += row + "\r\n";
-    result.winds_rows = static_cast<int>(written_table->rows.size());
+  result.capture = observations + forecasts + table;
+  for (const auto& error : result.errors) {
+    if (LeavesOut(error.cause)) result.counts.left_out += error.times;
   }
   return result;
 }

@@ -1,183 +1,270 @@
 #include "importer/import_program.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <new>
 #include <optional>
+#include <set>
+#include <sstream>
+#include <utility>
 #include <variant>
 
 #include "importer/capture_assembly.h"
+#include "importer/diagnostics.h"
+#include "importer/fetching.h"
+#include "importer/import_options.h"
+#include "importer/input_lines.h"
+#include "importer/messages.h"
 #include "importer/output_file.h"
 #include "importer/report_reader.h"
 #include "importer/station_names.h"
+#include "importer/station_selection.h"
+#include "platform/http/curl_fetcher.h"
+#include "platform/http/fetch_settings.h"
 #include "xavcis/version.h"
 
 namespace xav::import {
 namespace {
 
 constexpr std::string_view kProgram = "xavcis-import";
+constexpr std::string_view kStandardOutput = "-";
 
-struct Options {
-  std::vector<std::string> inputs;
-  std::optional<std::string> output;
-  std::optional<std::string> ident;
-  bool verbose = false;
-  bool help = false;
-  bool version = false;
-};
+int UsageFailure(Diagnostics& say, const std::string& why) {
+  say.Line(why);
+  say.Plain("Try '" + std::string(kProgram) + " --help'.");
+  return exit_status::kUsage;
+}
 
-struct UsageError {
-  std::string why;
-};
-
-// -o FILE, --output FILE, --output=FILE (and -oFILE); likewise --ident.
-std::variant<Options, UsageError> ParseArguments(const std::vector<std::string>& arguments) {
-  Options options;
-  bool only_files = false;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    if (only_files || argument == "-" || !argument.starts_with("-")) {
-      options.inputs.push_back(argument);
-      continue;
-    }
-    if (argument == "--") {
-      only_files = true;
-      continue;
-    }
-    const auto value_of = [&](std::string_view name,
-                              std::optional<std::string>& into) -> std::optional<UsageError> {
-      if (argument == name) {
-        if (i + 1 >= arguments.size()) return UsageError{"option " + argument + " needs a file name"};
-        into = arguments[++i];
-      } else {
-        into = argument.substr(name.size() + 1);
-      }
-      if (into->empty()) return UsageError{"option " + std::string(name) + " needs a file name"};
-      return std::nullopt;
-    };
-    std::optional<UsageError> error;
-    if (argument == "-o" || argument == "--output" || argument.starts_with("--output=")) {
-      error = value_of(argument == "-o" ? "-o" : "--output", options.output);
-    } else if (argument.starts_with("-o")) {
-      options.output = argument.substr(2);
-    } else if (argument == "--ident" || argument.starts_with("--ident=")) {
-      error = value_of("--ident", options.ident);
-    } else if (argument == "-v" || argument == "--verbose") {
-      options.verbose = true;
-    } else if (argument == "-h" || argument == "--help") {
-      options.help = true;
-    } else if (argument == "--version") {
-      options.version = true;
-    } else {
-      error = UsageError{"unknown option " + argument};
-    }
-    if (error) return *error;
+std::vector<std::string> FilesOfThisDirectory() {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(".", error)) {
+    names.push_back(entry.path().filename().string());
   }
-  return options;
+  return names;
+}
+
+// A file opened for reading, or why it cannot be: a directory is no input.
+struct OpenedFile {
+  int fd = -1;
+  struct stat status {};
+  std::string why;
+  ~OpenedFile() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+void Open(const std::string& name, OpenedFile& file) {
+  file.fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (file.fd < 0) {
+    file.why = "cannot read " + name + ": " + std::strerror(errno);
+  } else if (::fstat(file.fd, &file.status) == 0 && S_ISDIR(file.status.st_mode)) {
+    file.why = "cannot read " + name + ": " + std::strerror(EISDIR);
+  }
+}
+
+// Reads the input files (standard input for "-"), each once; the reason
+// when one cannot be read.
+std::optional<std::string> ReadInputs(const std::vector<std::string>& inputs, std::istream& standard_input,
+                                      const ImportWorld& world, ReportReader& reader, Diagnostics& say) {
+  std::set<std::pair<dev_t, ino_t>> read;
+  for (const auto& input : inputs) {
+    if (input == "-") {
+      int error = 0;
+      if (world.input_descriptor >= 0) {
+        struct stat status {};
+        if (::fstat(world.input_descriptor, &status) == 0 && S_ISDIR(status.st_mode)) error = EISDIR;
+        DescriptorSource source(world.input_descriptor);
+        if (error == 0) error = reader.Read(source, "(standard input)");
+      } else {
+        error = reader.Read(standard_input, "(standard input)");
+      }
+      if (error != 0) return "cannot read standard input: " + std::string(std::strerror(error));
+      continue;
+    }
+    OpenedFile file;
+    Open(input, file);
+    if (!file.why.empty()) return file.why;
+    if (!read.insert({file.status.st_dev, file.status.st_ino}).second) {
+      say.Line(input + " is named twice: read once");
+      continue;
+    }
+    DescriptorSource source(file.fd);
+    if (const int error = reader.Read(source, input); error != 0) {
+      return "cannot read " + input + ": " + std::strerror(error);
+    }
+  }
+  return std::nullopt;
+}
+
+// What --fetch brings, read as files are; the exit status it sets, if any.
+struct Fetched {
+  std::optional<int> status;  // 4 when no observation came, 2 for bad settings
+  bool partial = false;       // some product is missing
+};
+
+Fetched FetchInto(const ImportOptions& options, const StationSelection& selection, const ImportWorld& world,
+                  ReportReader& reader, Diagnostics& say) {
+  const char* environment_base = std::getenv(std::string(kServiceBaseVariable).c_str());
+  const auto base = ResolveServiceBase(options.source, environment_base);
+  if (!base.error.empty()) return {UsageFailure(say, base.error), false};
+  auto settings = http::MakeFetchSettings(ImportUserAgent(), options.cacert.value_or(""), http::ReadFetchEnvironment());
+  if (!settings.error.empty()) return {UsageFailure(say, settings.error), false};
+
+  std::unique_ptr<http::Fetcher> own;
+  http::Fetcher* fetcher = world.fetcher;
+  if (fetcher == nullptr) {
+    own = std::make_unique<http::CurlFetcher>(settings.settings);
+    fetcher = own.get();
+  }
+  const FetchPlan plan = PlanFetch(base.base, selection);
+  StatusLine status;
+  if (world.status_line && !options.quiet) status = [&](std::string_view line) { say.Status(line); };
+  const FetchOutcome outcome = FetchPlanned(*fetcher, base.base, plan, status);
+  say.EndStatus();
+
+  if (options.save) {
+    if (const auto why = WriteWholeFile(*options.save, outcome.saved); !why.empty()) say.Line("--save: " + why);
+  }
+  for (const auto& failure : outcome.failures) say.Line(failure);
+  if (!outcome.any_observations) {
+    say.Line("the weather service could not be reached or refused the request: nothing written");
+    return {exit_status::kUnreachable, false};
+  }
+  for (const auto& text : outcome.texts) {
+    std::istringstream body(text.body);
+    reader.Read(body, text.name);
+  }
+  if (!outcome.missing.empty()) {
+    std::string missing;
+    for (const auto& what : outcome.missing) missing += (missing.empty() ? "" : ", ") + what;
+    say.Line("written without what did not come: " + missing);
+  }
+  if (!plan.without_winds.empty() && !options.quiet) {
+    std::string names;
+    for (std::size_t k = 0; k < plan.without_winds.size() && k < 5; ++k) {
+      names += (k == 0 ? "" : ", ") + plan.without_winds[k];
+    }
+    if (plan.without_winds.size() > 5) names += ", ...";
+    say.Line(WithThousands(static_cast<long>(plan.without_winds.size())) +
+             (plan.without_winds.size() == 1 ? " station lies" : " stations lie") +
+             " outside the winds table's region and gets no winds (" + names + ")");
+  }
+  return {std::nullopt, !outcome.missing.empty()};
+}
+
+// The answer to --help or --version, and whether it could be written.
+int Answer(std::ostream& standard_output, const std::string& text, Diagnostics& say) {
+  errno = 0;
+  standard_output << text;
+  standard_output.flush();
+  if (standard_output) return exit_status::kWritten;
+  say.Line("cannot write to standard output" + (errno != 0 ? ": " + std::string(std::strerror(errno)) : ""));
+  return exit_status::kNothing;
+}
+
+int Run(const std::vector<std::string>& arguments, std::istream& standard_input, std::ostream& standard_output,
+        const ImportWorld& world, Diagnostics& say) {
+  const auto parsed = ParseImportOptions(arguments);
+  if (const auto* error = std::get_if<UsageError>(&parsed)) return UsageFailure(say, error->why);
+  const ImportOptions& options = std::get<ImportOptions>(parsed);
+  if (options.help) return Answer(standard_output, HelpText(), say);
+  if (options.version) return Answer(standard_output, std::string(kProgram) + " " + std::string(kVersion) + "\n", say);
+
+  StationNames names;
+  if (options.ident) {
+    OpenedFile ident;
+    Open(*options.ident, ident);
+    if (!ident.why.empty()) {
+      say.Line(ident.why);
+      return exit_status::kUsage;
+    }
+    DescriptorSource source(ident.fd);
+    if (const auto fault = names.AddFromFile(source)) {
+      say.Line(*options.ident + ": " + *fault);
+      return exit_status::kUsage;
+    }
+  }
+  const auto chosen = SelectionOf(options, names, options.refresh ? FilesOfThisDirectory() : std::vector<std::string>{});
+  if (const auto* why = std::get_if<std::string>(&chosen)) return UsageFailure(say, *why);
+  const StationSelection& selection = std::get<StationSelection>(chosen);
+
+  ReportReader reader;
+  CaptureAssembler assembler(names, selection);
+  reader.SetSink([&](ReportText report) { assembler.Add(report); });
+  bool partial = false;
+  if (options.fetch) {
+    const auto fetched = FetchInto(options, selection, world, reader, say);
+    if (fetched.status) return *fetched.status;
+    partial = fetched.partial;
+  } else {
+    const auto inputs = options.inputs.empty() ? std::vector<std::string>{"-"} : options.inputs;
+    if (world.input_terminal && std::find(inputs.begin(), inputs.end(), "-") != inputs.end()) {
+      say.Line("reading reports from the terminal until Ctrl-D");
+    }
+    if (const auto why = ReadInputs(inputs, standard_input, world, reader, say)) {
+      say.Line(*why);
+      return exit_status::kUsage;
+    }
+  }
+
+  const auto assembly = assembler.Finish(reader.tables());
+  std::vector<ImportError> errors = reader.errors();
+  errors.insert(errors.end(), assembly.errors.begin(), assembly.errors.end());
+  if (!options.quiet) {
+    for (const auto& line : CauseLines(errors, options.verbose)) say.Line(line);
+  }
+  ImportCounts counts = assembly.counts;
+  counts.passed_over = reader.skipped_lines();
+  counts.left_out += static_cast<int>(reader.errors().size());
+  if (assembly.Empty()) {
+    say.Line("no report to write" + (selection.kind() != StationSelection::Kind::kAll
+                                         ? " of the stations " + selection.Description()
+                                         : std::string()));
+    return exit_status::kNothing;
+  }
+  if (options.output && *options.output != kStandardOutput) {
+    if (const auto why = WriteWholeFile(*options.output, assembly.capture); !why.empty()) {
+      say.Line(why);
+      return exit_status::kNothing;
+    }
+  } else {
+    errno = 0;
+    standard_output << assembly.capture;
+    standard_output.flush();
+    if (!standard_output) {
+      say.Line("cannot write to standard output" + (errno != 0 ? ": " + std::string(std::strerror(errno)) : ""));
+      return exit_status::kNothing;
+    }
+  }
+  if (!options.quiet) say.Line(SummaryLine(counts));
+  const bool left_out = assembly.LeftOut() || !reader.errors().empty();
+  return left_out || partial ? exit_status::kLeftOut : exit_status::kWritten;
 }
 
 }  // namespace
 
-std::string HelpText() {
-  return "Usage: xavcis-import [-o CAPTURE] [--ident FILE] [-v] [FILE...]\n"
-         "Turns today's METAR/SPECI, TAF and FB winds-aloft reports into a capture\n"
-         "that xavcis and xavcis-convert convert like any other.\n"
-         "\n"
-         "  FILE           reports as text: one a line, WMO bulletins, or both;\n"
-         "                 standard input when none is given or FILE is -\n"
-         "  -o, --output CAPTURE\n"
-         "                 write the capture to CAPTURE (replaced whole, or left\n"
-         "                 as it was); standard output without it\n"
-         "      --ident FILE\n"
-         "                 lines \"ICAO OLD\" (as TJSJ SJU) for identifiers that\n"
-         "                 do not start with K or P, or that the rule gets wrong\n"
-         "  -v, --verbose  say what was written and how many lines were passed over\n"
-         "  -h, --help     show this help\n"
-         "      --version  show the version\n"
-         "\n"
-         "Exit status: 0 every report written (or replaced by a later one of its\n"
-         "station), 1 a report could not be translated or had no room, 2 usage\n"
-         "or an unreadable input, 3 nothing could be written.\n"
-         "\n"
-         "Then: xavcis CAPTURE (or xavcis-convert CAPTURE) in the Skyvane directory.\n";
-}
+std::string HelpText() { return ImportHelpText(); }
 
 int RunImport(const std::vector<std::string>& arguments, std::istream& standard_input,
-              std::ostream& standard_output, std::ostream& standard_error) {
-  const auto parsed = ParseArguments(arguments);
-  if (const auto* error = std::get_if<UsageError>(&parsed)) {
-    standard_error << kProgram << ": " << error->why << "\n"
-                   << "Try '" << kProgram << " --help'.\n";
-    return exit_status::kUsage;
-  }
-  const Options& options = std::get<Options>(parsed);
-  if (options.help) {
-    standard_output << HelpText();
-    return exit_status::kWritten;
-  }
-  if (options.version) {
-    standard_output << kProgram << " " << kVersion << "\n";
-    return exit_status::kWritten;
-  }
-
-  StationNames names;
-  if (options.ident) {
-    std::ifstream ident(*options.ident, std::ios::binary);
-    if (!ident) {
-      standard_error << kProgram << ": cannot read " << *options.ident << "\n";
-      return exit_status::kUsage;
-    }
-    if (const auto fault = names.AddFromFile(ident)) {
-      standard_error << kProgram << ": " << *options.ident << ": " << *fault << "\n";
-      return exit_status::kUsage;
-    }
-  }
-
-  ReportReader reader;
-  const std::vector<std::string> inputs =
-      options.inputs.empty() ? std::vector<std::string>{"-"} : options.inputs;
-  for (const auto& input : inputs) {
-    if (input == "-") {
-      reader.Read(standard_input, "(standard input)");
-      continue;
-    }
-    std::ifstream file(input, std::ios::binary);
-    if (!file) {
-      standard_error << kProgram << ": cannot read " << input << "\n";
-      return exit_status::kUsage;
-    }
-    reader.Read(file, input);
-    if (file.bad()) {
-      standard_error << kProgram << ": cannot read " << input << "\n";
-      return exit_status::kUsage;
-    }
-  }
-
-  const auto assembly = AssembleCapture(reader.reports(), reader.tables(), names);
-  for (const auto& message : assembly.messages) standard_error << kProgram << ": " << message << "\n";
-  if (options.verbose) {
-    standard_error << kProgram << ": " << assembly.observations << " observations, "
-                   << assembly.forecasts << " forecasts and " << assembly.winds_rows
-                   << " winds rows written; " << assembly.replaced
-                   << " reports replaced by a later one; " << reader.skipped_lines()
-                   << " lines of no report passed over\n";
-  }
-  if (assembly.Empty()) {
-    standard_error << kProgram << ": no report to write\n";
+              std::ostream& standard_output, std::ostream& standard_error, const ImportWorld& world) {
+  Diagnostics say(standard_error, world.glyphs);
+  try {
+    return Run(arguments, standard_input, standard_output, world, say);
+  } catch (const std::bad_alloc&) {
+    // Nothing is written before the capture is whole: a capture file, if
+    // any, stays as it was.
+    say.Line("out of memory: nothing written");
     return exit_status::kNothing;
   }
-  if (options.output) {
-    if (const auto why = WriteWholeFile(*options.output, assembly.capture); !why.empty()) {
-      standard_error << kProgram << ": " << why << "\n";
-      return exit_status::kNothing;
-    }
-  } else {
-    standard_output << assembly.capture;
-    standard_output.flush();
-    if (!standard_output) {
-      standard_error << kProgram << ": cannot write to standard output\n";
-      return exit_status::kNothing;
-    }
-  }
-  return assembly.left_out ? exit_status::kLeftOut : exit_status::kWritten;
 }
 
 }  // namespace xav::import

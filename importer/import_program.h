@@ -6,17 +6,31 @@
 #include <string>
 #include <vector>
 
+#include "platform/http/fetcher.h"
+
 namespace xav::import {
 
 namespace exit_status {
-inline constexpr int kWritten = 0;     // every report written or replaced by a later one
-inline constexpr int kLeftOut = 1;     // a report could not be translated or had no room
-inline constexpr int kUsage = 2;       // bad arguments, or an input that cannot be read
-inline constexpr int kNothing = 3;     // nothing could be written
+inline constexpr int kWritten = 0;      // every report written or replaced by a later one
+inline constexpr int kLeftOut = 1;      // a report, row, table or product was left out
+inline constexpr int kUsage = 2;        // bad arguments, or an input that cannot be read
+inline constexpr int kNothing = 3;      // nothing could be written
+inline constexpr int kUnreachable = 4;  // the weather service could not be reached or refused the request
 }  // namespace exit_status
 
+// What the program reaches beyond its streams: the weather service (a
+// libcurl fetcher unless a test gives another), and whether standard error
+// is a terminal that shows a status line.
+struct ImportWorld {
+  http::Fetcher* fetcher = nullptr;
+  bool status_line = false;     // standard error is a terminal: the fetch's status line
+  bool input_terminal = false;  // standard input is a terminal: say how to end it
+  bool glyphs = false;          // standard error is a UTF-8 terminal: controls as glyphs
+  int input_descriptor = -1;    // standard input's, to read it with its errors; else the stream
+};
+
 int RunImport(const std::vector<std::string>& arguments, std::istream& standard_input,
-              std::ostream& standard_output, std::ostream& standard_error);
+              std::ostream& standard_output, std::ostream& standard_error, const ImportWorld& world = {});
 
 std::string HelpText();
 

@@ -1,7 +1,7 @@
 #include "importer/report_reader.h"
 
-#include "importer/report_groups.h"
-#include "importer/tokens.h"
+#include "importer/groups.h"
+#include "importer/reports.h"
 
 namespace xav::import {
 namespace {
@@ -31,24 +31,6 @@ std::string_view Trimmed(std::string_view text) {
 
 bool IsUpperOrDigit(char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 
-bool IsStationWord(std::string_view word) {
-  if (word.size() != 4 || word[0] < 'A' || word[0] > 'Z') return false;
-  for (const char c : word) {
-    if (!IsUpperOrDigit(c)) return false;
-  }
-  return true;
-}
-
-bool IsTimeWord(std::string_view word) {
-  return word.size() == 7 && word.back() == 'Z' && IsDigits(word.substr(0, 6));
-}
-
-bool IsValidityWord(std::string_view word) {
-  return (word.size() == 9 && word[4] == '/' && IsDigits(word.substr(0, 4)) &&
-          IsDigits(word.substr(5))) ||
-         (word.size() == 6 && IsDigits(word));
-}
-
 // TTAAii CCCC ddhhmm, with an optional BBB: SAUS70 KWBC 241800 RRA.
 bool IsBulletinHeading(const std::vector<std::string_view>& words) {
   if (words.size() < 3 || words.size() > 4) return false;
@@ -58,7 +40,9 @@ bool IsBulletinHeading(const std::vector<std::string_view>& words) {
     if (data[k] < 'A' || data[k] > 'Z') return false;
   }
   if (!IsDigits(data.substr(4))) return false;
-  return IsStationWord(words[1]) && words[2].size() == 6 && IsDigits(words[2]) &&
+  const auto centre = ParseGroup(std::span(words).subspan(1), ReportPart::kHeading).value;
+  const auto* station = std::get_if<StationGroup>(&centre);
+  return station != nullptr && station->valid && words[2].size() == 6 && IsDigits(words[2]) &&
          (words.size() == 3 || words[3].size() == 3);
 }
 
@@ -71,8 +55,7 @@ bool IsWindsHeader(std::string_view line) {
 
 // ABC followed by groups of digits and signs, or nothing at all.
 bool IsWindsRow(std::string_view line) {
-  if (line.size() < 3 || !IsUpperOrDigit(line[0]) || !IsUpperOrDigit(line[1]) ||
-      !IsUpperOrDigit(line[2])) {
+  if (line.size() < 3 || !IsUpperOrDigit(line[0]) || !IsUpperOrDigit(line[1]) || !IsUpperOrDigit(line[2])) {
     return false;
   }
   if (line.size() > 3 && line[3] != ' ') return false;
@@ -82,47 +65,33 @@ bool IsWindsRow(std::string_view line) {
   return true;
 }
 
-// Station, optional AMD or COR, then a time, a valid period or NIL.
-// A word of three to five letters and digits stands for the station, so
-// that a slip such as a three-letter station is reported, not passed over.
-bool IsStationLike(std::string_view word) {
-  // The change groups of a forecast continue it.
-  if (word == "TEMPO" || word == "BECMG" || word == "INTER") return false;
-  if (word.size() < 3 || word.size() > 5 || word[0] < 'A' || word[0] > 'Z') return false;
-  for (const char c : word) {
-    if (!IsUpperOrDigit(c)) return false;
-  }
-  return true;
-}
-
-std::optional<std::size_t> ReportStartAt(const std::vector<std::string_view>& words,
-                                         std::size_t at) {
-  if (at >= words.size() || !IsStationLike(words[at])) return std::nullopt;
-  std::size_t next = at + 1;
-  while (next < words.size() && (words[next] == "AMD" || words[next] == "COR")) ++next;
-  if (next >= words.size()) return std::nullopt;
-  const auto word = words[next];
-  if (IsTimeWord(word) || IsValidityWord(word) || word == "NIL") return at;
-  return std::nullopt;
-}
-
-// A valid period after the station (and the issue time) makes a TAF.
-bool HasValidPeriod(const std::vector<std::string_view>& words, std::size_t station) {
-  std::size_t next = station + 1;
-  while (next < words.size() && (words[next] == "AMD" || words[next] == "COR")) ++next;
-  if (next < words.size() && IsTimeWord(words[next])) ++next;
-  return next < words.size() && IsValidityWord(words[next]);
-}
-
 }  // namespace
 
-void ReportReader::Read(std::istream& input, std::string_view name) {
+int ReportReader::Read(ByteSource& input, std::string_view name) {
+  InputLines lines(input);
   std::string line;
+  bool too_long = false;
   long number = 0;
-  while (std::getline(input, line)) ReadLine(line, name, ++number);
+  while (lines.Next(line, too_long)) {
+    ++number;
+    if (too_long) {
+      // Read past, not held: it ends the report or table it stood in.
+      EndOfInput();
+      errors_.push_back(ImportError{Cause::kLineTooLong, std::string(name) + ":" + std::to_string(number), ""});
+      ++skipped_lines_;
+      continue;
+    }
+    ReadLine(line, name, number);
+  }
   EndOfInput();
   context_ = Context::kNone;
   last_heading_.clear();
+  return lines.error();
+}
+
+int ReportReader::Read(std::istream& input, std::string_view name) {
+  StreamSource source(input);
+  return Read(source, name);
 }
 
 void ReportReader::EndOfInput() {
@@ -131,8 +100,18 @@ void ReportReader::EndOfInput() {
 }
 
 void ReportReader::ClosePending() {
-  if (pending_) reports_.push_back(std::move(*pending_));
+  if (pending_ && pending_too_long_) {
+    const auto words = SplitWords(std::string_view(pending_->text).substr(0, 64));
+    const Heading heading = ReadHeading(words);
+    errors_.push_back(ImportError{Cause::kReportTooLong,
+                                  heading.station ? std::string(heading.station->icao) : std::string("?"), ""});
+  } else if (pending_ && sink_) {
+    sink_(std::move(*pending_));
+  } else if (pending_) {
+    reports_.push_back(std::move(*pending_));
+  }
   pending_.reset();
+  pending_too_long_ = false;
 }
 
 void ReportReader::AddToPending(std::string_view text) {
@@ -142,18 +121,22 @@ void ReportReader::AddToPending(std::string_view text) {
     ends = true;
   }
   text = Trimmed(text);
-  if (!text.empty()) {
+  // A report put together from more than 64 KiB of lines is none: its
+  // beginning is kept to name it, the rest read past.
+  if (!text.empty() && pending_->text.size() + 1 + text.size() > kLongestInputLine) {
+    pending_too_long_ = true;
+  } else if (!text.empty()) {
     if (!pending_->text.empty()) pending_->text += ' ';
     pending_->text += text;
   }
   if (ends) ClosePending();
 }
 
-void ReportReader::StartReport(std::string_view text, const std::vector<std::string_view>& words,
-                               Context context) {
+void ReportReader::StartReport(std::string_view text, bool has_valid_period, Context context) {
   ClosePending();
   ReportText report;
-  if (context == Context::kTaf || HasValidPeriod(words, 0)) {
+  // A valid period after the station (and the issue time) makes a TAF.
+  if (context == Context::kTaf || has_valid_period) {
     report.kind = ReportText::Kind::kTaf;
   } else if (context == Context::kSpeci) {
     report.kind = ReportText::Kind::kSpeci;
@@ -170,8 +153,8 @@ void ReportReader::ReadLine(std::string_view raw, std::string_view name, long nu
   const auto words = SplitWords(text);
 
   if (in_table_) {
-    if (!text.empty() && IsWindsRow(clean)) {
-      tables_.back().rows.push_back(clean);
+    if (!text.empty() && IsWindsRow(line)) {
+      tables_.back().rows.emplace_back(line);
       return;
     }
     in_table_ = false;
@@ -198,8 +181,7 @@ void ReportReader::ReadLine(std::string_view raw, std::string_view name, long nu
     ++skipped_lines_;
     return;
   }
-  if (text.starts_with("DATA BASED ON") || text.starts_with("VALID ") ||
-      text.starts_with("(Extracted from ")) {
+  if (text.starts_with("DATA BASED ON") || text.starts_with("VALID ") || text.starts_with("(Extracted from ")) {
     ClosePending();
     if (text.starts_with("(Extracted from ")) {
       last_heading_ = std::string(Trimmed(text.substr(16, text.find(')') - 16)));
@@ -207,17 +189,15 @@ void ReportReader::ReadLine(std::string_view raw, std::string_view name, long nu
     ++skipped_lines_;
     return;
   }
-  if (words[0] == "METAR" || words[0] == "SPECI" || words[0] == "TAF") {
+  const Heading heading = ReadHeading(words);
+  if (heading.kind) {
     ClosePending();
-    const Context kind = words[0] == "METAR"   ? Context::kMetar
-                         : words[0] == "SPECI" ? Context::kSpeci
-                                               : Context::kTaf;
-    std::size_t at = 1;
-    while (at < words.size() && (words[at] == "AMD" || words[at] == "COR")) ++at;
-    if (ReportStartAt(words, at)) {
+    const Context kind = *heading.kind == KindWord::Kind::kMetar   ? Context::kMetar
+                         : *heading.kind == KindWord::Kind::kSpeci ? Context::kSpeci
+                                                                   : Context::kTaf;
+    if (heading.StartsReport()) {
       // The word names this report only: METAR KDSM 311754Z ...
-      StartReport(text, std::vector<std::string_view>(words.begin() + static_cast<long>(at), words.end()),
-                  kind);
+      StartReport(text, heading.valid.has_value(), kind);
     } else {
       // A bulletin's line of its own: the reports below are of this kind.
       context_ = kind;
@@ -226,8 +206,8 @@ void ReportReader::ReadLine(std::string_view raw, std::string_view name, long nu
     return;
   }
   // A report starts at the line's first character; indented lines continue.
-  if (line.front() != ' ' && ReportStartAt(words, 0)) {
-    StartReport(text, words, context_);
+  if (line.front() != ' ' && heading.StartsReport()) {
+    StartReport(text, heading.valid.has_value(), context_);
     return;
   }
   if (pending_) {

@@ -3,13 +3,18 @@
 // (a heading, the words METAR, SPECI or TAF, reports ended by "=",
 // continuation lines indented), forecasts spread over several lines, and
 // winds-aloft bulletins with their level header and station rows. Each
-// report is recognised by its content, in any mix and order; every other
-// line is passed over and counted.
+// report is recognised by its heading groups, in any mix and order; every
+// other line is passed over and counted.
+#include <functional>
 #include <istream>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "importer/import_error.h"
+#include "importer/input_lines.h"
+#include "importer/winds_table.h"
 
 namespace xav::import {
 
@@ -19,23 +24,15 @@ struct ReportText {
   std::string text;  // the report's lines joined by single spaces, without "="
 };
 
-struct WindsTable {
-  std::string header;              // the level header, control characters removed
-  std::vector<std::string> rows;   // the station rows, control characters removed
-  std::string heading;             // the bulletin heading above it, when there was one
-  std::string where;               // file and line of the header
-  // The converter takes a table only from a header starting "FT  3000".
-  bool LowLevel() const { return header.starts_with("FT  3000"); }
-  // FT and the levels alone. The converter drops a line that holds a word
-  // of the service's chatter ("Connect", "Host", "% Identifier" ...), and
-  // with a header so dropped its rows would be read as lines of no table.
-  bool LevelsOnly() const { return header.find_first_not_of("0123456789 ", 2) == std::string::npos; }
-};
-
 class ReportReader {
  public:
-  // Reads a whole input; name is used in messages.
-  void Read(std::istream& input, std::string_view name);
+  // Each report as it is found goes to the sink (then reports() stays
+  // empty), so that the reports of a large input need not be held at once.
+  void SetSink(std::function<void(ReportText)> sink) { sink_ = std::move(sink); }
+  // Reads a whole input; name is used in messages. Returns 0, or the errno
+  // of a read that failed (what came before it is kept).
+  int Read(ByteSource& input, std::string_view name);
+  int Read(std::istream& input, std::string_view name);
   void ReadLine(std::string_view line, std::string_view name, long number);
   // Ends a report or table still open at the end of an input.
   void EndOfInput();
@@ -43,17 +40,21 @@ class ReportReader {
   std::vector<ReportText>& reports() { return reports_; }
   std::vector<WindsTable>& tables() { return tables_; }
   long skipped_lines() const { return skipped_lines_; }
+  // Lines and reports too long to take, each left out.
+  const std::vector<ImportError>& errors() const { return errors_; }
 
  private:
   enum class Context { kNone, kMetar, kSpeci, kTaf };
   void ClosePending();
-  void StartReport(std::string_view text, const std::vector<std::string_view>& words,
-                   Context context);
+  void StartReport(std::string_view text, bool has_valid_period, Context context);
   void AddToPending(std::string_view text);
 
   std::vector<ReportText> reports_;
   std::vector<WindsTable> tables_;
+  std::function<void(ReportText)> sink_;
   std::optional<ReportText> pending_;
+  bool pending_too_long_ = false;
+  std::vector<ImportError> errors_;
   bool in_table_ = false;
   Context context_ = Context::kNone;
   std::string last_heading_;

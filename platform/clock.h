@@ -1,6 +1,8 @@
 #pragma once
 // The local clock, as the reports show it: time of day hh:mm:ss (24-hour),
-// date mm-dd-yyyy, and the seconds since midnight.
+// date mm-dd-yyyy, and the seconds since midnight; and, where the clock
+// knows it, how far that local time stands from UTC.
+#include <optional>
 #include <string>
 
 namespace xav {
@@ -12,6 +14,9 @@ struct LocalTime {
   int hour = 0;    // 0..23
   int minute = 0;  // 0..59
   int second = 0;  // 0..59 (60 in a leap second)
+  // Local time minus UTC when this reading was taken, in seconds (-18000
+  // for US Eastern standard time); empty when the clock cannot tell.
+  std::optional<long> utc_offset_seconds = std::nullopt;
 };
 
 class Clock {
@@ -20,7 +25,8 @@ class Clock {
   virtual LocalTime Now() = 0;
 };
 
-// The C library's local time, so TZ applies (and faketime reaches it).
+// The C library's local time, so TZ applies (and faketime reaches it),
+// with the offset from UTC that TZ gives for it.
 class SystemClock final : public Clock {
  public:
   LocalTime Now() override;

@@ -81,6 +81,9 @@ class FileWriter {
 class DirectoryLock {
  public:
   virtual ~DirectoryLock() = default;
+  // Empty while the lock guards; for a lock that guards nothing, since
+  // nothing could be locked, why not (which lock failed, and its reason).
+  virtual std::string WhyUnguarded() const { return {}; }
 };
 
 // Held by one conversion for the whole of its run: while it lives, the
@@ -117,10 +120,13 @@ class FileSystem {
   virtual bool IsLink(std::string_view name) = 0;
   // Names of the regular files of the working directory, in byte order.
   virtual std::vector<std::string> ListFiles() = 0;
-  // The lock of the working directory, waiting up to a second while
-  // another process holds it; nothing when it is still held then. Where
-  // the directory cannot be locked at all, a lock that guards nothing.
-  virtual std::unique_ptr<DirectoryLock> LockWorkingDirectory() = 0;
+  // The lock of the working directory: the directory itself and the file
+  // named file_in_it, which every conversion has (XAV.CNF), so that a
+  // process that may not open the directory still meets one that may.
+  // Waits up to a second while another process holds either; nothing when
+  // one is still held then. Where neither can be locked, a lock that
+  // guards nothing and says why.
+  virtual std::unique_ptr<DirectoryLock> LockWorkingDirectory(std::string_view file_in_it) = 0;
   // The listing above; a file system that finds its names otherwise, or
   // that holds a listing already, hands out one that changes nothing.
   virtual std::unique_ptr<DirectoryListing> ListWorkingDirectoryOnce() {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cerrno>
 #include <chrono>
@@ -327,18 +328,23 @@ class PosixFileWriter final : public FileWriter {
   std::string pending_;
 };
 
-// The lock is an advisory flock on the directory itself, opened for reading:
-// no lock file to leave behind, and a read-only directory locks as well.
-// Closing the descriptor releases it, also when the process dies.
+// The lock is an advisory flock on the directory itself, opened for
+// reading (no lock file to leave behind, and a read-only directory locks as
+// well), and one on a file of the directory, opened for reading and never
+// read: a process that may not open the directory (mode 0333) still meets
+// the others at the file. Closing the descriptors releases the locks, also
+// when the process dies.
 class PosixDirectoryLock final : public DirectoryLock {
  public:
-  explicit PosixDirectoryLock(int fd) : fd_(fd) {}
   ~PosixDirectoryLock() override {
-    if (fd_ >= 0) ::close(fd_);
+    for (const int fd : fds) {
+      if (fd >= 0) ::close(fd);
+    }
   }
+  std::string WhyUnguarded() const override { return why_unguarded; }
 
- private:
-  int fd_;
+  std::array<int, 2> fds{-1, -1};  // the directory's, the file's
+  std::string why_unguarded;
 };
 
 constexpr auto kLockWait = std::chrono::milliseconds(1000);
@@ -346,6 +352,26 @@ constexpr auto kLockPoll = std::chrono::milliseconds(10);
 // The tries are counted as well as the time: under a frozen clock (a test
 // run under faketime) the deadline would never come.
 constexpr int kLockTries = kLockWait / kLockPoll;
+
+enum class LockOutcome { kTaken, kHeld, kNotLockable };
+
+// An exclusive lock on fd, tried again every few milliseconds while another
+// process holds it, until the deadline or the last try; error is the errno
+// of a lock that cannot be taken at all (ENOLCK, EOPNOTSUPP ...).
+LockOutcome TakeLock(const LockCall& lock, int fd, std::chrono::steady_clock::time_point deadline, int& tries,
+                     int& error) {
+  for (; lock(fd, LOCK_EX | LOCK_NB) != 0; ++tries) {
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK) {
+      error = errno;
+      return LockOutcome::kNotLockable;
+    }
+    const auto left = deadline - std::chrono::steady_clock::now();
+    if (left <= left.zero() || tries >= kLockTries) return LockOutcome::kHeld;
+    std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(left, kLockPoll));
+  }
+  return LockOutcome::kTaken;
+}
 
 }  // namespace
 
@@ -389,9 +415,12 @@ DirectoryEntries* PosixFileSystem::ListedFor(std::string_view name) {
 }
 
 PosixFileSystem::PosixFileSystem()
-    : write_([](int fd, const char* bytes, std::size_t size) { return ::write(fd, bytes, size); }) {}
+    : PosixFileSystem([](int fd, const char* bytes, std::size_t size) { return ::write(fd, bytes, size); }) {}
 
-PosixFileSystem::PosixFileSystem(WriteCall write) : write_(std::move(write)) {}
+PosixFileSystem::PosixFileSystem(WriteCall write)
+    : PosixFileSystem(std::move(write), [](int fd, int operation) { return ::flock(fd, operation); }) {}
+
+PosixFileSystem::PosixFileSystem(WriteCall write, LockCall lock) : write_(std::move(write)), lock_(std::move(lock)) {}
 
 std::unique_ptr<FileWriter> PosixFileSystem::OpenWriter(std::string_view name, int mode_flags) {
   bool created = false;
@@ -478,19 +507,39 @@ bool PosixFileSystem::IsLink(std::string_view name) {
   return S_ISLNK(info.st_mode);
 }
 
-std::unique_ptr<DirectoryLock> PosixFileSystem::LockWorkingDirectory() {
-  const int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  // A directory that cannot be opened, or a file system without locks,
-  // converts as it always did, unguarded.
-  if (fd < 0) return std::make_unique<PosixDirectoryLock>(-1);
-  auto lock = std::make_unique<PosixDirectoryLock>(fd);
+std::unique_ptr<DirectoryLock> PosixFileSystem::LockWorkingDirectory(std::string_view file_in_it) {
+  auto lock = std::make_unique<PosixDirectoryLock>();
+  std::array<std::string, 2> why_not;  // the directory's, the file's
+  lock->fds[0] = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (lock->fds[0] < 0) why_not[0] = std::strerror(errno);
+  lock->fds[1] = OpenDosName(file_in_it, O_RDONLY);
+  if (lock->fds[1] < 0) why_not[1] = std::strerror(errno);
+  struct stat info {};
+  if (lock->fds[1] >= 0 && (fstat(lock->fds[1], &info) != 0 || !S_ISREG(info.st_mode))) {
+    ::close(lock->fds[1]);  // a FIFO or a device is no file to lock
+    lock->fds[1] = -1;
+    why_not[1] = "no regular file";
+  }
+
+  // The directory first, then the file, in every process: one that holds
+  // the directory never waits for a process that waits for it.
   const auto deadline = std::chrono::steady_clock::now() + kLockWait;
-  for (int tries = 0; ::flock(fd, LOCK_EX | LOCK_NB) != 0; ++tries) {
-    if (errno == EINTR) continue;
-    if (errno != EWOULDBLOCK) return lock;
-    const auto left = deadline - std::chrono::steady_clock::now();
-    if (left <= left.zero() || tries >= kLockTries) return nullptr;
-    std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(left, kLockPoll));
+  int tries = 0;
+  bool guarded = false;
+  for (std::size_t i = 0; i < lock->fds.size(); ++i) {
+    if (lock->fds[i] < 0) continue;
+    int error = 0;
+    switch (TakeLock(lock_, lock->fds[i], deadline, tries, error)) {
+      case LockOutcome::kTaken: guarded = true; break;
+      case LockOutcome::kHeld: return nullptr;
+      case LockOutcome::kNotLockable: why_not[i] = std::strerror(error); break;
+    }
+  }
+  // A directory that cannot be opened and a file system without locks:
+  // the conversion runs unguarded, as it always did, but says so.
+  if (!guarded) {
+    lock->why_unguarded = "no lock on the directory (" + why_not[0] + ") nor on " + std::string(file_in_it) +
+                          " (" + why_not[1] + ")";
   }
   return lock;
 }

@@ -17,12 +17,19 @@ namespace xav {
 // or failing write in its place, below the writer's loop.
 using WriteCall = std::function<ssize_t(int fd, const char* bytes, std::size_t size)>;
 
+// The system call that locks an open file, as flock(2): 0, or -1 with
+// errno. Tests put one in its place that fails as a file system without
+// locks does.
+using LockCall = std::function<int(int fd, int operation)>;
+
 class PosixFileSystem final : public FileSystem {
  public:
   PosixFileSystem();
   // Every writer of this file system stores its bytes through write; the
   // file system must outlive its writers.
   explicit PosixFileSystem(WriteCall write);
+  // The working directory's lock is taken through lock as well.
+  PosixFileSystem(WriteCall write, LockCall lock);
 
   bool FileExists(std::string_view name) override;
   std::unique_ptr<LineReader> OpenForReading(std::string_view name) override;
@@ -32,7 +39,7 @@ class PosixFileSystem final : public FileSystem {
   void Delete(std::string_view name) override;
   bool IsLink(std::string_view name) override;
   std::vector<std::string> ListFiles() override;
-  std::unique_ptr<DirectoryLock> LockWorkingDirectory() override;
+  std::unique_ptr<DirectoryLock> LockWorkingDirectory(std::string_view file_in_it) override;
   std::unique_ptr<DirectoryListing> ListWorkingDirectoryOnce() override;
 
  private:
@@ -44,6 +51,7 @@ class PosixFileSystem final : public FileSystem {
   DirectoryEntries* ListedFor(std::string_view name);
 
   WriteCall write_;
+  LockCall lock_;
   std::string line_;  // the line AppendLine writes, kept for the next
   std::string path_;  // the path a name was found at, kept for the next
   std::optional<DirectoryEntries> listed_;  // while a listing is held

@@ -18,7 +18,10 @@ root=$(cd "${1:-$(dirname "$0")/..}" && pwd)
 # One way down: app -> convert -> decoders -> text. The platform adapters
 # stand beside, and the conversion reaches them only through the ports (the
 # file system, clock and random number interfaces). The importer stands
-# beside the conversion and uses only the text rules and the release number.
+# beside the conversion and uses only the text rules, the release number and
+# the HTTP client, which nothing else may use. The old form's vocabulary
+# (report types, the winds header, sky words, weather letters) lies below
+# both the decoders and the importer.
 # Tests, benchmarks and fuzz targets sit above everything and beside each
 # other.
 layers='
@@ -26,30 +29,34 @@ layers='
 failure    failure/                                                   -
 text       text/                                                      failure
 version    version/ xavcis/version.h                                  -
+oldform    oldform/                                                   -
 ports      platform/file_system.h platform/clock.h platform/random_source.h  failure text
 platform   platform/                                                  ports failure text
 forms      platform/forms/                                            platform ports failure text
 printer    platform/printer/                                          platform ports failure text
-decoders   decoders/                                                  failure text
-convert    convert/                                                   decoders ports failure text
+http       platform/http/                                             -
+decoders   decoders/                                                  oldform failure text
+convert    convert/                                                   decoders oldform ports failure text
 app        app/                                                       convert decoders forms printer platform ports failure text version
-importer   importer/                                                  failure text version
-tests      tests/                                                     app convert decoders forms printer platform ports failure text version importer
-bench      bench/                                                     app convert decoders forms printer platform ports failure text version importer
-fuzz       fuzz/                                                      app convert decoders forms printer platform ports failure text version importer
+importer   importer/                                                  oldform failure text version http
+tests      tests/                                                     app convert decoders forms printer http platform ports failure text version importer oldform
+bench      bench/                                                     app convert decoders forms printer http platform ports failure text version importer oldform
+fuzz       fuzz/                                                      app convert decoders forms printer http platform ports failure text version importer oldform
 '
 
 # Outside libraries and the operating system, by the headers that bring
 # them in: the terminal and the printing system only behind their adapters,
-# the test and benchmark frameworks only where they run, and no file, stream
-# or system call in the conversion or the rules below it.
+# the test and benchmark frameworks only where they run, libcurl only in
+# the HTTP client, and no file, stream or system call in the conversion or
+# the rules below it.
 outside='
 # what       headers                                                  layers that may include them
 terminal     curses.h ncurses.h ncursesw/ term.h                      forms tests
 cups         cups/                                                    printer tests
+curl         curl/                                                    http tests
 gtest        gtest/ gmock/                                            tests
 benchmark    benchmark/                                               bench
-system       unistd.h fcntl.h dirent.h termios.h langinfo.h pty.h spawn.h signal.h sys/ linux/ fstream filesystem iostream  platform forms printer app importer tests bench fuzz
+system       unistd.h fcntl.h dirent.h termios.h langinfo.h pty.h spawn.h signal.h sys/ linux/ fstream filesystem iostream  platform forms printer http app importer tests bench fuzz
 '
 
 cd "$root"

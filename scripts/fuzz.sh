@@ -3,19 +3,24 @@
 # several at once, starting from the seed corpora in fuzz/corpus/.
 #
 #   scripts/fuzz.sh [SECONDS] [TARGET...]     (default: 5 seconds, every target)
+#   scripts/fuzz.sh --list                    the targets, one a line
 #
 # New inputs go to $BUILD_FUZZ/corpus/<target>/, crashes to
 # $BUILD_FUZZ/findings/<target>/; the committed seeds are only read. Prints
 # the executions of every target and fails when any target found something.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
+every_target=(decode_sa decode_terminal_forecast decode_winds_aloft pre_decode configuration conversion import)
+if [ "${1:-}" = --list ]; then
+  printf '%s\n' "${every_target[@]}"
+  exit 0
+fi
 seconds=${1:-5}
 shift || true
 build=${BUILD_FUZZ:-$here/build-fuzz}
 parallel=${FUZZ_PARALLEL:-6}
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(decode_sa decode_terminal_forecast decode_winds_aloft
-                                    pre_decode configuration conversion import)
+[ ${#targets[@]} -gt 0 ] || targets=("${every_target[@]}")
 
 # FUZZ_PREBUILT=1 runs the targets already in $build as they are.
 if [ "${FUZZ_PREBUILT:-0}" != 1 ]; then

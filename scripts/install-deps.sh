@@ -2,43 +2,59 @@
 # Installs the Debian packages that XAVCIS needs, when any is missing:
 # apt-get as root, through sudo otherwise.
 #
-#   install-deps.sh          what building and running need (make demo)
-#   install-deps.sh --tests  that, and what the tests add (make check)
+#   install-deps.sh            what building and running need (make demo)
+#   install-deps.sh --package  what building and packaging need (make deb)
+#   install-deps.sh --tests    all of that, and what the tests add (make check)
 set -euo pipefail
 
-# Building and running: the compiler and build tools, the window's and the
-# printer's libraries (libcups2 is loaded when Print is pressed, libcups2-dev
-# gives its headers), and a font with the code page 437 glyphs for the
-# print scheduler's text filter.
-run_packages=(
+# Building: the compiler and build tools, and the headers of the window's
+# and the printer's libraries and of libcurl, for the importer's fetching.
+build_packages=(
   g++ cmake ninja-build make pkg-config
-  libncurses-dev ncurses-base
-  libcups2-dev libcups2
+  libncurses-dev libcups2-dev libcurl4-openssl-dev
+)
+
+# Running: the terminal types, the CUPS library (loaded when Print is
+# pressed), the system's CA certificates for the importer's fetching, and a
+# font with the code page 437 glyphs for the print scheduler's text filter.
+run_packages=(
+  ncurses-base libcups2 ca-certificates
   fonts-dejavu-core
+)
+
+# Packaging: dpkg-shlibdeps for the package's dependencies (CPack finds the
+# programs it scans with file), lintian to check the package, groff for
+# its look at the manual pages.
+package_packages=(
+  dpkg-dev file lintian groff-base
 )
 
 # The tests add: GoogleTest and Google Benchmark, tmux for the window, a
 # private CUPS scheduler with the system's filters and a PDF printer driver,
 # the PDF tools that read what it printed, a frozen clock, the sanitizers'
 # and fuzzers' compiler, valgrind, hyperfine for the benchmark scripts,
-# the packaging tools (dpkg-shlibdeps for the package's dependencies,
-# lintian to check it, groff and man-db to render the manual pages); node
-# and the npm package of the importer's differential test come after them.
+# man-db to render the manual pages (the package tests build the package
+# too), python3 for the script that makes the importer's station table and
+# for the weather service's stand-in, openssl for its test certificates;
+# node and the npm package of the importer's differential test come after
+# them.
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   tmux
   cups-daemon cups-client cups-filters poppler-utils
   faketime
+  python3 openssl
   clang libclang-rt-14-dev valgrind hyperfine
-  dpkg-dev lintian groff-base man-db
+  man-db
 )
 
-packages=("${run_packages[@]}")
+packages=("${build_packages[@]}")
 tests=false
 case "${1:-}" in
-  --tests) packages+=("${test_packages[@]}"); tests=true ;;
-  "") ;;
-  *) echo "usage: install-deps.sh [--tests]" >&2; exit 2 ;;
+  --tests) packages+=("${run_packages[@]}" "${package_packages[@]}" "${test_packages[@]}"); tests=true ;;
+  --package) packages+=("${package_packages[@]}") ;;
+  "") packages+=("${run_packages[@]}") ;;
+  *) echo "usage: install-deps.sh [--package | --tests]" >&2; exit 2 ;;
 esac
 
 # The importer's differential test runs node with the npm package

@@ -32,10 +32,14 @@ Canvas Canvas::Part(Rect part) const {
 }
 
 void Canvas::Put(int row, int col, unsigned char byte, TextColours colours, bool underline) const {
+  Set(row, col, Cell{byte, colours, underline});
+}
+
+void Canvas::Set(int row, int col, const Cell& cell) const {
   const int y = area_.row + row;
   const int x = area_.col + col;
   if (row < 0 || col < 0 || row >= area_.rows || col >= area_.cols || !clip_.Contains(y, x)) return;
-  grid_->at(y, x) = Cell{byte, colours, underline};
+  grid_->at(y, x) = cell;
 }
 
 void Canvas::Text(int row, int col, std::string_view bytes, TextColours colours, int width) const {
@@ -57,23 +61,27 @@ void Canvas::Fill(TextColours colours, unsigned char byte) const {
 
 void Canvas::Frame(TextColours colours, FrameStyle style, bool with_top) const {
   if (area_.rows < 2 || area_.cols < 2) return;
-  const FrameBytes& f = style == FrameStyle::kDouble ? kDoubleFrame : kSingleFrame;
+  const bool focused = style == FrameStyle::kFocused;
+  const FrameBytes& f = focused ? kDoubleFrame : kSingleFrame;
+  const auto line = [&](int row, int col, unsigned char byte) {
+    Set(row, col, Cell{.byte = byte, .colours = colours, .underline = false, .focus = focused});
+  };
   const int bottom = area_.rows - 1;
   const int right = area_.cols - 1;
   for (int col = 1; col < right; ++col) {
-    if (with_top) Put(0, col, f.horizontal, colours);
-    Put(bottom, col, f.horizontal, colours);
+    if (with_top) line(0, col, f.horizontal);
+    line(bottom, col, f.horizontal);
   }
   for (int row = with_top ? 1 : 0; row < bottom; ++row) {
-    Put(row, 0, f.vertical, colours);
-    Put(row, right, f.vertical, colours);
+    line(row, 0, f.vertical);
+    line(row, right, f.vertical);
   }
   if (with_top) {
-    Put(0, 0, f.top_left, colours);
-    Put(0, right, f.top_right, colours);
+    line(0, 0, f.top_left);
+    line(0, right, f.top_right);
   }
-  Put(bottom, 0, f.bottom_left, colours);
-  Put(bottom, right, f.bottom_right, colours);
+  line(bottom, 0, f.bottom_left);
+  line(bottom, right, f.bottom_right);
 }
 
 void Canvas::ScrollThumb(int col, int first, int last, long top, long visible, long total,

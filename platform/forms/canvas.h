@@ -11,7 +11,9 @@
 
 namespace xav::forms {
 
-enum class FrameStyle { kSingle, kDouble };
+// The focused control's frame has double lines, and its cells carry the
+// focus mark (Cell::focus) for terminals that draw single lines only.
+enum class FrameStyle { kSingle, kFocused };
 
 class Canvas {
  public:
@@ -37,6 +39,7 @@ class Canvas {
 
  private:
   Canvas(CellGrid& grid, Rect area, Rect clip) : grid_(&grid), area_(area), clip_(clip) {}
+  void Set(int row, int col, const Cell& cell) const;
 
   CellGrid* grid_;
   Rect area_;  // in grid cells

@@ -1,7 +1,8 @@
 #pragma once
 // The screen as the widgets draw it: rows of cells, each one byte shown as
 // its code-page-437 glyph, in colours of the text palette, maybe
-// underlined. Nothing here knows a terminal: a back end shows the grid.
+// underlined, maybe marked as the edge of the focused control. Nothing here
+// knows a terminal: a back end shows the grid.
 #include <vector>
 
 #include "platform/forms/text_colours.h"
@@ -11,7 +12,12 @@ namespace xav::forms {
 struct Cell {
   unsigned char byte = ' ';
   TextColours colours{palette::kBlack, palette::kWhite};
-  bool underline = false;  // an access key
+  bool underline : 1 = false;  // an access key
+  // A cell of the focused control's frame. Its double lines show the focus
+  // where the terminal draws them; a back end that draws only single lines
+  // shows the focus otherwise (bold, or a marker character), keeping the
+  // cell's colours.
+  bool focus : 1 = false;
   friend bool operator==(const Cell&, const Cell&) = default;
 };
 static_assert(sizeof(Cell) == 4, "a paint fills and compares thousands of cells");

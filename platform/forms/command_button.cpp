@@ -25,7 +25,7 @@ void CommandButton::Draw(const Canvas& canvas, bool focused) const {
   int inner_col = 0;
   int inner_width = canvas.cols();
   if (canvas.rows() >= 3) {
-    canvas.Frame(colours, focused ? FrameStyle::kDouble : FrameStyle::kSingle);
+    canvas.Frame(colours, focused ? FrameStyle::kFocused : FrameStyle::kSingle);
     row = canvas.rows() / 2;
     inner_col = 1;
     inner_width = canvas.cols() - 2;

@@ -40,6 +40,8 @@ class Control {
   virtual std::optional<char> access_key() const { return std::nullopt; }
   // The access key was pressed; the window has moved the focus here first.
   virtual void OnAccessKey() {}
+  // Tab or Shift+Tab has just moved the focus here.
+  virtual void OnTabbedInto() {}
 
   virtual void Draw(const Canvas& canvas, bool focused) const = 0;
   // A key while the control has the focus; true when it was used.

@@ -59,6 +59,10 @@ void FileListBox::Select(std::size_t index) {
   Changed();
 }
 
+void FileListBox::OnTabbedInto() {
+  if (!selected_) Select(0);
+}
+
 void FileListBox::ScrollTop(long top) {
   const std::size_t rows = visible_rows();
   const long last = names_.size() > rows ? static_cast<long>(names_.size() - rows) : 0;
@@ -86,7 +90,7 @@ void FileListBox::SelectNextStartingWith(int character) {
 void FileListBox::Draw(const Canvas& canvas, bool focused) const {
   const TextColours colours = this->colours();
   canvas.Fill(colours);
-  canvas.Frame(colours, focused ? FrameStyle::kDouble : FrameStyle::kSingle);
+  canvas.Frame(colours, focused ? FrameStyle::kFocused : FrameStyle::kSingle);
   const Canvas inside = canvas.Part({1, 1, canvas.rows() - 2, canvas.cols() - 2});
   for (int row = 0; row < inside.rows(); ++row) {
     const std::size_t index = top_ + static_cast<std::size_t>(row);

@@ -6,7 +6,8 @@
 // the mouse wheel scrolls. A typed character selects the next name that
 // begins with it (letters without regard to case), so pressing it again
 // goes round the names that share it; a list takes its characters, so
-// only Alt+letter reaches the access keys from here.
+// only Alt+letter reaches the access keys from here. Tabbed into with no
+// name selected, it selects its first, so that Enter shows a file at once.
 #include <functional>
 #include <optional>
 #include <string>
@@ -36,6 +37,7 @@ class FileListBox final : public Control {
   std::size_t top_index() const { return top_; }
 
   bool focusable() const override { return true; }
+  void OnTabbedInto() override;
   void Draw(const Canvas& canvas, bool focused) const override;
   bool OnKey(const InputEvent& key) override;
   void OnMouse(const MouseEvent& mouse) override;

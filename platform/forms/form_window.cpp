@@ -78,7 +78,12 @@ void Window::MoveFocus(int step) {
   const long from = at != controls_.end() ? at - controls_.begin() : (step > 0 ? -1 : count);
   for (long i = 1; i <= count; ++i) {
     Control* candidate = controls_[static_cast<std::size_t>(((from + step * i) % count + count) % count)];
-    if (CanFocus(*candidate)) return Focus(*candidate);
+    if (!CanFocus(*candidate)) continue;
+    // The control sees the focus arrive before the window is drawn with it.
+    focused_ = candidate;
+    candidate->OnTabbedInto();
+    if (shown_) desktop_.Paint();
+    return;
   }
 }
 

@@ -5,7 +5,8 @@
 // cut off where the terminal ends.
 //
 // Input: Tab and Shift+Tab move the focus along the tab order (the order in
-// which focusable controls were added); Alt+letter presses the access key
+// which focusable controls were added), telling the control that it was
+// tabbed into; Alt+letter presses the access key
 // of that letter, and so does the plain letter while a control that allows
 // it has the focus; other keys go to the focused control; the mouse goes to
 // the control under it, which takes the focus.

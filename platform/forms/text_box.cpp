@@ -90,7 +90,7 @@ void TextBox::ScrollTo(long row) {
 void TextBox::Draw(const Canvas& canvas, bool focused) const {
   const TextColours colours = this->colours();
   canvas.Fill(colours);
-  canvas.Frame(colours, focused ? FrameStyle::kDouble : FrameStyle::kSingle);
+  canvas.Frame(colours, focused ? FrameStyle::kFocused : FrameStyle::kSingle);
   const int width = text_width();
   const Canvas inside = canvas.Part({1, 1, visible_rows(), width});
   const long total = total_rows();

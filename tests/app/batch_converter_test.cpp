@@ -15,9 +15,13 @@ namespace fs = std::filesystem;
 using test::ReadFile;
 using test::WriteFile;
 
+// US Eastern standard time, which the XAV.CNF files here name too: nothing
+// on standard error says that the UTC times are off.
+const std::string kFrozenEastern = "TZ=EST5 faketime -f '2026-12-22 14:35:10' ";
+
 test::ProgramRun Convert(const std::string& arguments) {
-  return test::RunProgram("TZ=UTC faketime -f '2026-12-22 14:35:10' " +
-                          test::ShellQuoted(test::BuiltProgram("app/xavcis-convert")) + " " + arguments);
+  return test::RunProgram(kFrozenEastern + test::ShellQuoted(test::BuiltProgram("app/xavcis-convert")) + " " +
+                          arguments);
 }
 
 const std::string kCnf = "1,2,3,4,5,6,7,8,9,2,1,12,13,14\r\n";
@@ -74,6 +78,40 @@ TEST(BatchConverter, LoadFailuresShowTheirBoxAndEnd) {
   }
 }
 
+// The files are written as XAV.CNF says; where the system's clock places
+// local time elsewhere from UTC, one line on standard error says by how
+// much the UTC times written are off.
+TEST(BatchConverter, SaysWhenTheSystemsTimeZoneIsNotXavCnfs) {
+  const fs::path fixture = test::SourcePath("tests/convert/fixtures/basic");  // XAV.CNF: 5 hours behind UTC
+  const std::string eastern = "EST5EDT,M3.2.0,M11.1.0";
+  struct Case {
+    std::string zone;
+    const char* date;
+    std::string err;
+  } cases[] = {
+      {eastern, "2026-12-22", ""},
+      {eastern, "2026-07-22",
+       "xavcis-convert: XAV.CNF's time zone puts local time 5 hours behind UTC, the system's clock puts it "
+       "4 hours behind UTC: the UTC times written are 1 hour off\n"},
+      {"UTC", "2026-12-22",
+       "xavcis-convert: XAV.CNF's time zone puts local time 5 hours behind UTC, the system's clock puts it "
+       "at UTC: the UTC times written are 5 hours off\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.zone + " " + c.date);
+    test::ScratchDirectory dir;
+    fs::copy(fixture / "CAPTURE.LOG", "CAPTURE.LOG");
+    fs::copy(fixture / "XAV.CNF", "XAV.CNF");
+    const test::ProgramRun run =
+        test::RunProgram("TZ=" + test::ShellQuoted(c.zone) + " faketime -f '" + c.date + " 14:35:10' " +
+                         test::ShellQuoted(test::BuiltProgram("app/xavcis-convert")) + " CAPTURE.LOG");
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(run.out, ReadFile(fixture / "expected/stdout.txt"));
+    EXPECT_NE(ReadFile("1_XAV.DAT").find("\r\nREQUESTED LOCAL TIME: 14:35:10    1935 UTC\r\n"), std::string::npos);
+  }
+}
+
 // A name that sets the terminal's title, a station identifier of 8-bit
 // text and one with an escape character that a failure's line names: on a
 // terminal all show as the window shows them (the code page 437 glyph in a
@@ -100,14 +138,13 @@ TEST(BatchConverter, OnATerminalNoByteWorksTheTerminal) {
     SCOPED_TRACE(c.locale);
     test::ScratchDirectory dir;
     in_directory();
-    const std::string locale = std::string("LC_ALL=") + c.locale + " ";
-    const std::string frozen = locale + "TZ=UTC faketime -f '2026-12-22 14:35:10' " + program;
+    const std::string frozen = kFrozenEastern + program;
     // A terminal large enough for the three runs' boxes, the summary and the
-    // failure's line.
+    // failure's line, every run in the case's locale.
     test::TmuxSession terminal(dir.path().string(),
-                               locale + program + " " + title_name + "; " + frozen + " capture.log; " + frozen +
+                               program + " " + title_name + "; " + frozen + " capture.log; " + frozen +
                                    " bad.log >/dev/null",
-                               100, 60);
+                               100, 60, "tmux-256color", c.locale);
     ASSERT_TRUE(terminal.WaitForExit());
     const std::string screen = terminal.Screen();
     EXPECT_NE(terminal.Option("#{pane_title}"), "TITLE\n");

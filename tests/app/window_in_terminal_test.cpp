@@ -2,9 +2,14 @@
 // directory, keys and mouse reports go in through send-keys, the screen
 // comes back through capture-pane.
 #include <gtest/gtest.h>
+#include <signal.h>
 
+#include <chrono>
+#include <cstring>
 #include <filesystem>
+#include <set>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "tests/support/run_program.h"
@@ -78,9 +83,11 @@ TEST(WindowInTerminal, ConvertViewAndLeaveWithKeysAndMouse) {
   }
 
   // The focus is on Exit now; Tab reaches the file list, whose names are
-  // 1_XAV.DAT, DCA-MET.DAT, MSP-MET.DAT and capture.log, in byte order.
+  // 1_XAV.DAT, DCA-MET.DAT, MSP-MET.DAT and capture.log, in byte order, and
+  // selects the first, which Enter shows.
   tmux.SendKeys("Tab");
-  tmux.SendKeys("Down");
+  tmux.SendKeys("Enter");
+  ASSERT_TRUE(tmux.WaitFor("XAV - Temporary decoded report for: CAPTURE.LOG")) << tmux.Screen();
   tmux.SendKeys("Down");
   tmux.SendKeys("Enter");
   // The file's top is shown, and Label1 names it.
@@ -104,6 +111,43 @@ TEST(WindowInTerminal, ConvertViewAndLeaveWithKeysAndMouse) {
   ASSERT_TRUE(tmux.WaitForExit()) << tmux.Screen();
   EXPECT_EQ(tmux.ExitStatus(), 0);
   EXPECT_EQ(tmux.Option("#{alternate_on}"), "0\n");  // the terminal is back as it was
+}
+
+// The screen with its colours and attributes once it differs from before
+// and has settled; before itself if it does not change within the time.
+std::string ScreenChangedFrom(test::TmuxSession& tmux, const std::string& before) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  std::string screen = tmux.Screen(/*with_colours=*/true);
+  while (screen == before && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    screen = tmux.Screen(true);
+  }
+  for (std::string again;; screen = again) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    again = tmux.Screen(true);
+    if (again == screen) return screen;
+  }
+}
+
+// Without UTF-8 every frame is the terminal's single line: the focus shows
+// all the same, so each Tab changes what the terminal holds.
+TEST(WindowInTerminal, WithoutUtf8TheFocusShowsAtEveryTab) {
+  for (const char* term : {"vt100", "tmux-256color"}) {
+    SCOPED_TRACE(term);
+    SkyvaneDirectory dir;
+    test::TmuxSession tmux(dir.path(), "LC_ALL= LC_CTYPE= LANG=C " + Xavcis("capture.log"), 80, 25, term);
+    ASSERT_TRUE(tmux.WaitFor("This should be your original CIS CAPTURE data file.")) << tmux.Screen();
+    std::set<std::string> screens;
+    std::string screen = ScreenChangedFrom(tmux, "");
+    for (int tab = 0; tab < 5; ++tab) {  // Text1, Convert, Exit, the file list, Print
+      screens.insert(screen);
+      tmux.SendKeys("Tab");
+      screen = ScreenChangedFrom(tmux, screen);
+    }
+    EXPECT_EQ(screens.size(), 5u);
+    tmux.SendKeys("M-x");
+    ASSERT_TRUE(tmux.WaitForExit()) << tmux.Screen();
+  }
 }
 
 TEST(WindowInTerminal, StartUpBoxesEndTheProgram) {
@@ -160,6 +204,90 @@ TEST(WindowInTerminal, TheUsageEndsOnAClearedScreen) {
   tmux.SendKeys("Enter");
   ASSERT_TRUE(tmux.WaitForExit()) << tmux.Screen();
   EXPECT_EQ(tmux.ExitStatus(), 2);
+}
+
+// xavcis started by a shell in the terminal, as a user starts it, with
+// what the shell sees around it: the terminal's modes before and after
+// (stty -g), and the program's pid for a signal. The shell waits for a
+// line after the program, so that the terminal can be read as the program
+// left it; the pane's status is then the program's.
+class ShellAroundTheWindow {
+ public:
+  // prefix runs the program (prlimit, say); no core file is left behind.
+  explicit ShellAroundTheWindow(const fs::path& directory, const std::string& prefix = "")
+      : tmux_(directory, "ulimit -c 0; stty -g > before.stty; sh -c 'echo $$ > xavcis.pid; exec " + prefix +
+                             test::ShellQuoted(test::BuiltProgram("app/xavcis")) +
+                             " capture.log'; status=$?; stty -g > after.stty; read line; (exit $status)") {}
+
+  test::TmuxSession& tmux() { return tmux_; }
+  pid_t pid() const { return std::stoi(ReadFile("xavcis.pid")); }
+
+  // Waits until the program has ended, then says what it left on the
+  // terminal that differs from what was there before it; then lets the
+  // shell end with the program's status.
+  std::vector<std::string> LeftOnTheTerminal(int& exit_status) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto written = [] { return fs::exists("after.stty") && ReadFile("after.stty").ends_with("\n"); };
+    while (!written() && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    std::vector<std::string> left;
+    if (ReadFile("after.stty") != ReadFile("before.stty")) left.push_back("terminal modes");
+    for (const auto& [flag, value] : {std::pair{"alternate_on", "0"}, {"cursor_flag", "1"},
+                                      {"keypad_flag", "0"}, {"mouse_any_flag", "0"}}) {
+      if (tmux_.Option(std::string("#{") + flag + "}") != std::string(value) + "\n") left.push_back(flag);
+    }
+    tmux_.SendKeys("C-j");  // a line end, even to a terminal left without CR mapped to LF
+    exit_status = tmux_.WaitForExit() ? tmux_.ExitStatus() : -1;
+    return left;
+  }
+
+ private:
+  test::TmuxSession tmux_;
+};
+
+// Every signal whose default action ends a program (KILL and STOP cannot
+// be caught): a stop signal ends the event loop, any other puts the
+// terminal back in its handler and ends the program by its default action.
+// Either way the shell gets its modes, its screen, the cursor and the keys
+// back, and the status 128 + n. XFSZ and PIPE are ignored (below).
+TEST(WindowInTerminal, EverySignalThatEndsTheWindowPutsTheTerminalBack) {
+  const int signals[] = {
+      SIGINT,   SIGTERM,  SIGHUP,   SIGQUIT,                                      // stop signals
+      SIGSEGV,  SIGBUS,   SIGFPE,   SIGILL,   SIGABRT,                            // crashes
+      SIGUSR1,  SIGUSR2,  SIGALRM,  SIGXCPU,  SIGVTALRM, SIGPROF, SIGTRAP, SIGSYS,  // the others
+      SIGIO,    SIGPWR,   SIGSTKFLT, SIGRTMIN, SIGRTMIN + 1, SIGRTMAX - 1, SIGRTMAX,
+  };
+  for (const int signal_number : signals) {
+    SCOPED_TRACE(std::to_string(signal_number) + " " + strsignal(signal_number));
+    SkyvaneDirectory dir;
+    ShellAroundTheWindow shell(dir.path());
+    ASSERT_TRUE(shell.tmux().WaitFor(kCaption)) << shell.tmux().Screen();
+    ASSERT_EQ(::kill(shell.pid(), signal_number), 0);
+    int exit_status = -1;
+    EXPECT_EQ(shell.LeftOnTheTerminal(exit_status), std::vector<std::string>{});
+    EXPECT_EQ(exit_status, 128 + signal_number);
+  }
+}
+
+// A file-size limit and a closed socket are failing writes, not signals
+// that end the window. Under a limit that not even the report's header
+// fits in, Convert shows DOPAR 61 as on a full disk, and the window goes
+// on; as found, SIGXFSZ ended it in the alternate screen, cursor hidden.
+TEST(WindowInTerminal, AFileSizeLimitIsADiskFullBoxAndPipeIsIgnored) {
+  SkyvaneDirectory dir;
+  ShellAroundTheWindow shell(dir.path(), "prlimit --fsize=100 ");
+  ASSERT_TRUE(shell.tmux().WaitFor(kCaption)) << shell.tmux().Screen();
+  ASSERT_EQ(::kill(shell.pid(), SIGPIPE), 0);
+  shell.tmux().SendKeys("M-c");
+  ASSERT_TRUE(shell.tmux().WaitFor("Reference error number = DOPAR 61")) << shell.tmux().Screen();
+  shell.tmux().SendKeys("Enter");
+  ASSERT_TRUE(shell.tmux().WaitForGone("DOPAR 61")) << shell.tmux().Screen();
+  EXPECT_EQ(ReadFile("1_XAV.DAT"), "");  // the header taken back whole
+  shell.tmux().SendKeys("M-x");
+  int exit_status = -1;
+  EXPECT_EQ(shell.LeftOnTheTerminal(exit_status), std::vector<std::string>{});
+  EXPECT_EQ(exit_status, 0);
 }
 
 TEST(WindowInTerminal, ATerminalWithoutAnAlternateScreenIsLeftBlank) {

@@ -66,6 +66,50 @@ TEST(CursesDrawing, WithoutUnicodeLineDrawingAndAsciiStandIns) {
   EXPECT_EQ(screen.Text(0, 3, 3), "oe!");
 }
 
+// Line drawing has no double lines: there the focused control's frame is
+// bold in its own colours, or drawn with marker characters ("=" along it,
+// "#" at its sides) where the terminal has no bold or bold already makes
+// its foreground bright; a Unicode locale draws the double lines.
+TEST(CursesDrawing, TheFocusedFrameIsBoldOrMarkedWhereLinesAreSingle) {
+  struct Drawn {
+    char32_t glyph;
+    bool alternate_charset, bold;
+  };
+  struct Case {
+    const char* term;
+    const char* locale;
+    TextColours colours;
+    Drawn horizontal, vertical;
+  } cases[] = {
+      {"tmux-256color", "C", {7, 0}, {U'q', true, true}, {U'x', true, true}},
+      {"vt100", "C", {7, 0}, {U'q', true, true}, {U'x', true, true}},  // no colours
+      {"xterm", "C", {7, 0}, {U'q', true, true}, {U'x', true, true}},
+      {"xterm", "C", {1, 15}, {U'=', false, true}, {U'#', false, true}},  // bright white is bold already
+      {"vt52", "C", {7, 0}, {U'=', false, false}, {U'#', false, false}},  // no bold
+      {"tmux-256color", "C.UTF-8", {7, 0}, {U'\u2550', false, false}, {U'\u2551', false, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.term) + " " + c.locale + " " + std::to_string(c.colours.foreground));
+    test::CursesScreen screen({.term = c.term, .locale = c.locale});
+    CellGrid grid = Filled(25, 80, ' ', {7, 0});
+    grid.at(0, 0) = Cell{.byte = 0xCD, .colours = c.colours, .underline = false, .focus = true};
+    grid.at(0, 1) = Cell{.byte = 0xBA, .colours = c.colours, .underline = false, .focus = true};
+    grid.at(1, 0) = Cell{0xC4, c.colours};  // a frame without the focus
+    screen.terminal().Flush(grid);
+    const Drawn* expected[] = {&c.horizontal, &c.vertical};
+    for (int col = 0; col < 2; ++col) {
+      const test::CursesCell cell = screen.At(0, col);
+      EXPECT_EQ(cell.glyph, expected[col]->glyph) << col;
+      EXPECT_EQ(cell.alternate_charset, expected[col]->alternate_charset) << col;
+      EXPECT_EQ(cell.bold, expected[col]->bold) << col;
+      EXPECT_EQ(cell.colours, screen.At(1, 0).colours) << "the frame's own colours";
+      EXPECT_EQ(cell.reverse, screen.At(1, 0).reverse) << "reversed only as any frame of its colours";
+    }
+    const test::CursesCell plain = screen.At(1, 0);
+    EXPECT_TRUE(plain.glyph != c.horizontal.glyph || plain.bold != c.horizontal.bold) << "the focus shows";
+  }
+}
+
 TEST(CursesDrawing, ColoursAndTheUnderlineAsEachTerminalTypeCanShowThem) {
   struct Shown {
     std::optional<TextColours> colours;
@@ -245,8 +289,10 @@ TEST(CursesInput, AStopSignalWhileWaitingEndsInput) {
 
 // --- The terminal afterwards -------------------------------------------
 
-TEST(CursesTerminalDeathTest, AStopSignalDuringWorkRestoresTheTerminalAndEndsTheProgram) {
-  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+// A stop signal during work, and any other signal that would end the
+// program whenever it comes (a real-time one among them).
+TEST(CursesTerminalDeathTest, ASignalDuringWorkRestoresTheTerminalAndEndsTheProgram) {
+  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGUSR1, SIGALRM, SIGRTMAX}) {
     const std::filesystem::path output = OutputFile("xav-stop");
     EXPECT_EXIT(
         {
@@ -264,6 +310,28 @@ TEST(CursesTerminalDeathTest, AStopSignalDuringWorkRestoresTheTerminalAndEndsThe
     EXPECT_NE(reset.find("\x1b[?25h"), std::string::npos) << "cursor shown";
     EXPECT_NE(reset.find("\x1b[?1049l"), std::string::npos) << "normal screen back";
   }
+}
+
+// A signal the program was started with ignored (as nohup and some shells
+// do) would not have ended it: the terminal leaves it ignored, and puts
+// back what it changed when it ends.
+TEST(CursesTerminal, ASignalIgnoredAtTheStartStaysIgnored) {
+  const auto disposition = [](int signal_number) {
+    struct sigaction action {};
+    sigaction(signal_number, nullptr, &action);
+    return action.sa_handler;
+  };
+  std::signal(SIGUSR2, SIG_IGN);
+  {
+    test::CursesScreen screen;
+    EXPECT_EQ(disposition(SIGUSR2), SIG_IGN);
+    EXPECT_NE(disposition(SIGUSR1), SIG_DFL) << "the terminal's own handler";
+    std::raise(SIGUSR2);
+    EXPECT_EQ(screen.terminal().stop_signal(), 0);
+  }
+  EXPECT_EQ(disposition(SIGUSR2), SIG_IGN);
+  EXPECT_EQ(disposition(SIGUSR1), SIG_DFL);
+  std::signal(SIGUSR2, SIG_DFL);
 }
 
 TEST(CursesTerminal, WhatTheTerminalShowsAfterwards) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "tests/forms/listed_files.h"
 #include "tests/forms/test_screen.h"
 
@@ -63,6 +67,26 @@ TEST(FileListBox, KeysMoveTheSelectionAndKeepItInView) {
     EXPECT_EQ(list.top_index(), step.top);
   }
   EXPECT_FALSE(list.OnKey(KeyPress(Key::kLeft)));
+}
+
+// Tabbed into, a list without a selection selects its first name; one
+// with a selection, or without names, stays as it is.
+TEST(FileListBox, TabbedIntoItSelectsItsFirstNameWhenNoneIsSelected) {
+  struct Case {
+    std::vector<std::string> names;
+    std::optional<std::size_t> selected_before, selected_after;
+  } cases[] = {
+      {{"1_XAV.DAT", "ABC-MET.DAT"}, std::nullopt, 0},
+      {{"1_XAV.DAT", "ABC-MET.DAT"}, 1, 1},
+      {{}, std::nullopt, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    ListedFiles files(c.names);
+    FileListBox list(kBounds, {1, 15}, files);
+    if (c.selected_before) list.Select(*c.selected_before);
+    list.OnTabbedInto();
+    EXPECT_EQ(list.selected_index(), c.selected_after) << c.names.size();
+  }
 }
 
 TEST(FileListBox, ATypedCharacterSelectsTheNextNameStartingWithItGoingRound) {

@@ -22,7 +22,9 @@ class ListedFiles final : public FileSystem {
     if (unlistable) throw Failure(failure_number::kPermissionDenied, "injected");
     return names;
   }
-  std::unique_ptr<DirectoryLock> LockWorkingDirectory() override { throw std::logic_error("not listed"); }
+  std::unique_ptr<DirectoryLock> LockWorkingDirectory(std::string_view) override {
+    throw std::logic_error("not listed");
+  }
 
   std::vector<std::string> names;
   bool unlistable = false;  // a directory without read permission

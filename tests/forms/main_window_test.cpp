@@ -155,6 +155,32 @@ TEST(MainWindow, TabGoesTextConvertExitFilesPrint) {
                                                        &w.file1(), &w.print_button(), &w.text1()}));
 }
 
+// The manual's "Tab moves to the file list, Enter shows 1_XAV.DAT": Tab
+// or Shift+Tab into the list selects its first name when none is, and a
+// name selected before stays so.
+TEST(MainWindow, TabIntoTheFileListSelectsItsFirstNameForEnter) {
+  Editor editor;
+  std::vector<std::string> shown;
+  editor.events.double_click = [&] { shown.push_back(editor.window.SelectedFileName().value_or("(none)")); };
+  test::TestScreen& s = editor.screen;
+  s.Script({
+      [&] { s.Push({KeyPress(Key::kTab), KeyPress(Key::kTab), KeyPress(Key::kTab)}); },  // Convert, Exit, File1
+      [] {},
+      [] {},
+      [&] {
+        ASSERT_EQ(editor.window.editor().focused(), &editor.window.file1());
+        EXPECT_EQ(s.At(9, 63).colours, (TextColours{15, 1}));  // 1_XAV.DAT, drawn as selected
+        s.Push({KeyPress(Key::kEnter), KeyPress(Key::kDown)});
+      },
+      [] {},
+      [&] { s.Push({KeyPress(Key::kTab), KeyPress(Key::kBackTab), KeyPress(Key::kEnter)}); },  // out and back
+      [] {},
+      [] {},
+  });
+  editor.window.Run(editor.events);
+  EXPECT_EQ(shown, (std::vector<std::string>{"1_XAV.DAT", "ABC-MET.DAT"}));
+}
+
 TEST(MainWindow, EventsGoToTheirHandlersAndUnloadEndsTheLoop) {
   Editor editor;
   editor.events.load = [&] {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/forms/command_button.h"
@@ -45,16 +47,45 @@ TEST(Window, TabAndShiftTabGoRoundTheTabOrder) {
   EXPECT_EQ(seen, (std::vector<const Control*>{&w.text, &w.first, &w.second, &w.text, &w.second, &w.first}));
 }
 
-TEST(Window, FocusIsShownByADoubleFrame) {
+// The screen cells that carry the focus mark, and the frame of an area.
+std::set<std::pair<int, int>> FocusMarked(const test::TestScreen& screen) {
+  std::set<std::pair<int, int>> marked;
+  const CellGrid& grid = screen.terminal().screen();
+  for (int row = 0; row < grid.rows(); ++row) {
+    for (int col = 0; col < grid.cols(); ++col) {
+      if (grid.at(row, col).focus) marked.emplace(row, col);
+    }
+  }
+  return marked;
+}
+
+std::set<std::pair<int, int>> FrameOf(Rect area) {
+  std::set<std::pair<int, int>> frame;
+  for (int row = area.row; row < area.row + area.rows; ++row) {
+    for (int col = area.col; col < area.col + area.cols; ++col) {
+      const bool edge = row == area.row || row == area.row + area.rows - 1 || col == area.col ||
+                        col == area.col + area.cols - 1;
+      if (edge) frame.emplace(row, col);
+    }
+  }
+  return frame;
+}
+
+// The focused control's frame has double lines, and its cells, and only
+// they, carry the mark that a terminal without double lines shows.
+TEST(Window, FocusIsShownByADoubleFrameWhoseCellsAreMarked) {
   test::TestScreen screen;
   TestWindow w(screen);
   w.window.Show();
   // The text box: client (0, 0) is screen (1, 1); the button below it.
   EXPECT_EQ(screen.Text(1, 1, 3), "╔══");
   EXPECT_EQ(screen.Rows({21, 1, 3, 12}), (std::vector<std::string>{"┌──────────┐", "│  First   │", "└──────────┘"}));
+  EXPECT_EQ(FocusMarked(screen), FrameOf({1, 1, 10, 40}));
   w.window.Focus(w.first);
   EXPECT_EQ(screen.Text(1, 1, 3), "┌──");
   EXPECT_EQ(screen.Rows({21, 1, 3, 12}), (std::vector<std::string>{"╔══════════╗", "║  First   ║", "╚══════════╝"}));
+  EXPECT_EQ(FocusMarked(screen), FrameOf({21, 1, 3, 12}));
+  EXPECT_EQ(screen.At(21, 1).colours, (TextColours{7, 0}));  // in the button's own colours
 }
 
 struct AccessCase {

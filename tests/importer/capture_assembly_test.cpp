@@ -21,9 +21,11 @@ CaptureAssembly Assemble(const std::string& text, const StationNames& names = {}
   return AssembleCapture(reader.reports(), reader.tables(), names);
 }
 
+std::vector<std::string> Messages(const CaptureAssembly& assembly) { return CauseLines(assembly.errors, false); }
+
 constexpr const char* kTable =
     "FT  3000    6000    9000   12000   18000   24000  30000  34000  39000\n"
-    "ICT 1009 1010+07 9900+05 3006+02 2418-10 2639-22 246836 248046 750454\n";
+    "ICT 1009 1010+07 9900+05 3006-02 2418-10 2639-22 246836 248046 750454\n";
 
 TEST(CaptureAssemblyTest, WritesObservationsThenForecastsThenTheWindsTableWithCrLf) {
   const auto result = Assemble(std::string(kTable) +
@@ -33,9 +35,9 @@ TEST(CaptureAssemblyTest, WritesObservationsThenForecastsThenTheWindsTableWithCr
             "ICT SA 1753 CLR 10 163/68/41/1812/001\r\n"
             "ICT FT 241824 CLR 1812.\r\n"
             "FT  3000    6000    9000   12000   18000   24000  30000  34000  39000\r\n"
-            "ICT 1009 1010+07 9900+05 3006+02 2418-10 2639-22 246836 248046 750454\r\n");
-  EXPECT_THAT(result.messages, IsEmpty());
-  EXPECT_FALSE(result.left_out);
+            "ICT 1009 1010+07 9900+05 3006-02 2418-10 2639-22 246836 248046 750454\r\n");
+  EXPECT_THAT(result.errors, IsEmpty());
+  EXPECT_FALSE(result.LeftOut());
 }
 
 TEST(CaptureAssemblyTest, KeepsTheLatestObservationOfEachStation) {
@@ -51,75 +53,81 @@ TEST(CaptureAssemblyTest, KeepsTheLatestObservationOfEachStation) {
             "ICT RS 1812 CLR 5F 163/68/41/1812/001\r\n"
             "DSM SA 1754 CLR 2F 163/68/41/1812/001\r\n"
             "JFK SA 0051 CLR 3F 163/68/41/1812/001\r\n");
-  EXPECT_EQ(result.replaced, 4);
-  EXPECT_FALSE(result.left_out);
-  EXPECT_THAT(result.messages, IsEmpty());
+  EXPECT_EQ(result.counts.replaced, 4);
+  EXPECT_FALSE(result.LeftOut());
+  EXPECT_THAT(result.errors, IsEmpty());
 }
 
-TEST(CaptureAssemblyTest, KeepsTheLatestForecastAndNamesOneWithoutObservation) {
+TEST(CaptureAssemblyTest, KeepsTheLatestForecastAndLeavesOutOneWithoutObservation) {
   const auto result = Assemble(
       "KICT 241753Z 18012KT 10SM CLR 20/05 A3001\n"
       "TAF KICT 241730Z 2418/2524 18012KT P6SM SKC\n"
       "TAF AMD KICT 241815Z 2418/2524 18012KT P6SM BKN030\n"
       "TAF KJFK 241730Z 2418/2524 05006KT P6SM BKN018\n");
+  // The converter decodes the forecasts of observed stations only.
   EXPECT_EQ(result.capture,
             "ICT SA 1753 CLR 10 163/68/41/1812/001\r\n"
-            "ICT FT 241824 C30 BKN 1812.\r\n"
-            "JFK FT 241824 C18 BKN 0506.\r\n");
-  EXPECT_THAT(result.messages,
-              ElementsAre("KJFK TAF: no observation of JFK in the input, so this forecast "
-                          "reaches no station file"));
-  EXPECT_FALSE(result.left_out);
+            "ICT FT 241824 C30 BKN 1812.\r\n");
+  EXPECT_THAT(Messages(result),
+              ElementsAre("1 forecast of stations without an observation left out: the converter decodes those of "
+                          "observed stations only (KJFK)"));
+  EXPECT_TRUE(result.LeftOut());
 }
 
 TEST(CaptureAssemblyTest, HoldsAtMostAHundredStations) {
   std::string text;
   for (int k = 0; k < 102; ++k) {
-    const std::string name = std::string("K") + char('A' + k / 26 % 26) + char('A' + k % 26) + "X";
+    const std::string name = std::string("K") + char('A' + k / 26 % 26) + char('A' + k % 26) + "Q";
     text += name + " 241753Z 18012KT 10SM CLR 20/05 A3001\n";
   }
-  text += "TAF KDXX 241730Z 2418/2524 18012KT P6SM SKC\n";  // the 104th station: no room
+  text += "TAF KDXQ 241730Z 2418/2524 18012KT P6SM SKC\n";  // the 102nd station: no room
   const auto result = Assemble(text);
-  EXPECT_EQ(result.observations, 100);
-  EXPECT_EQ(result.forecasts, 0);
-  EXPECT_TRUE(result.left_out);
-  EXPECT_THAT(result.messages,
-              ElementsAre("KDWX METAR: left out: a capture holds at most 100 observations",
-                          "KDXX METAR: left out: a capture holds at most 100 observations",
-                          "KDXX TAF: left out with the station's observation"));
+  EXPECT_EQ(result.counts.observations, 100);
+  EXPECT_EQ(result.counts.forecasts, 0);
+  EXPECT_TRUE(result.LeftOut());
+  EXPECT_THAT(Messages(result), ElementsAre("3 reports left out: a capture holds at most 100 stations (KDWQ, KDXQ)"));
 }
 
-TEST(CaptureAssemblyTest, NamesBothIdentifiersThatBecomeOne) {
+TEST(CaptureAssemblyTest, TheStationTheTableGivesAnIdentifierKeepsIt) {
   StationNames names;
-  std::istringstream ident("# our own\nTJSJ SJU\nKSJU XXX\n");
+  std::istringstream ident("# our own\nKZZZ ZZZ\nPZZZ ZZZ\n");
   ASSERT_FALSE(names.AddFromFile(ident));
   const auto result = Assemble(
-      "KABC 241753Z 18012KT 10SM CLR 20/05 A3001\n"
-      "PABC 241753Z 18012KT 10SM CLR 20/05 A3001\n"
-      "TAF PABC 241730Z 2418/2524 18012KT P6SM SKC\n"
-      "TJSJ 241753Z 18012KT 10SM CLR 20/05 A3001\n"
-      "TJBQ 241753Z 18012KT 10SM CLR 20/05 A3001\n"
-      "KSJU 241753Z 18012KT 10SM CLR 20/05 A3001\n",
+      "PPIT 241753Z 18012KT 10SM CLR 20/05 A3001\n"
+      "KPIT 241753Z 18012KT 10SM CLR 20/05 A3001\n"
+      // Allentown is ABE; no P rule makes Bethel, Alaska, Allentown.
+      "PABE 241753Z 18012KT 10SM CLR 20/05 A3001\n"
+      "KABE 241753Z 18012KT 10SM CLR 20/05 A3001\n"
+      // XYZ: the K rule's, then a station of the table would take it.
+      "KYYZ 241753Z 18012KT 10SM CLR 20/05 A3001\n"
+      "CYYZ 241753Z 18012KT 10SM CLR 20/05 A3001\n"
+      // Two lines of the --ident file: the first in the input.
+      "PZZZ 241753Z 18012KT 10SM CLR 20/05 A3001\n"
+      "TAF KZZZ 241730Z 2418/2524 18012KT P6SM SKC\n"
+      "EGLL 241750Z 24010KT 9999 FEW030 12/08 Q1012\n"
+      "PQQQ 241750Z 24010KT 9999 FEW030 12/08 Q1012\n",
       names);
   EXPECT_EQ(result.capture,
-            "ABC SA 1753 CLR 10 163/68/41/1812/001\r\n"
-            "SJU SA 1753 CLR 10 163/68/41/1812/001\r\n"
-            "XXX SA 1753 CLR 10 163/68/41/1812/001\r\n");
-  EXPECT_THAT(result.messages,
-              ElementsAre("KABC and PABC both become ABC: reports of PABC left out",
-                          "TJBQ METAR: no three-letter identifier of the old service (give one "
-                          "with --ident)"));
-  EXPECT_TRUE(result.left_out);
+            "16A SA 1753 CLR 10 163/68/41/1812/001\r\n"
+            "PIT SA 1753 CLR 10 163/68/41/1812/001\r\n"
+            "BET SA 1753 CLR 10 163/68/41/1812/001\r\n"
+            "ABE SA 1753 CLR 10 163/68/41/1812/001\r\n"
+            "YYZ SA 1753 CLR 10 163/68/41/1812/001\r\n"
+            "ZZZ SA 1753 CLR 10 163/68/41/1812/001\r\n");
+  EXPECT_THAT(Messages(result),
+              ElementsAre("2 reports of stations without an old identifier left out (EGLL, PQQQ; --ident maps them)",
+                          "2 reports left out: another station has the same old identifier (KYYZ, KZZZ; --ident "
+                          "maps them to another)"));
+  EXPECT_TRUE(result.LeftOut());
 }
 
-TEST(CaptureAssemblyTest, WritesAnIdentifierTheDecoderReadsAsSkyWithAWarning) {
+TEST(CaptureAssemblyTest, LeavesOutAnIdentifierTheDecoderReadsAsSky) {
   const auto result = Assemble(
       "KBKN 241753Z 18012KT 10SM CLR 20/05 A3001\nTAF KCLR 241730Z 2418/2524 18012KT P6SM SKC\n");
-  EXPECT_THAT(result.capture, HasSubstr("BKN SA 1753"));
-  EXPECT_THAT(result.capture, HasSubstr("CLR FT 241824"));
-  EXPECT_THAT(result.messages, testing::Contains("KBKN becomes BKN, which the converter reads as a sky word"));
-  EXPECT_THAT(result.messages, testing::Contains("KCLR becomes CLR, which the converter reads as a sky word"));
-  EXPECT_FALSE(result.left_out);
+  EXPECT_EQ(result.capture, "");
+  EXPECT_THAT(Messages(result),
+              ElementsAre("2 reports left out: their old identifier reads as sky to the converter (KBKN, KCLR; "
+                          "--ident maps them to another)"));
 }
 
 TEST(CaptureAssemblyTest, WritesTheFirstLowLevelTableAndNamesTheOthers) {
@@ -127,15 +135,15 @@ TEST(CaptureAssemblyTest, WritesTheFirstLowLevelTableAndNamesTheOthers) {
       "FBHW39 KWNO 081958\nFT   30000  34000  39000  45000  53000\nLIH 770933 771140 771251 780363 255273\n\n"
       "FBUS31 KWNO 080201\n" + std::string(kTable) + "\n"
       "FBUS33 KWNO 080201\n" + std::string(kTable));
-  EXPECT_EQ(result.winds_rows, 1);
+  EXPECT_EQ(result.counts.winds_rows, 1);
   EXPECT_THAT(result.capture, HasSubstr("FT  3000"));
   EXPECT_THAT(result.capture, testing::Not(HasSubstr("FT   30000")));
-  EXPECT_THAT(result.messages,
-              ElementsAre("winds table FBHW39 KWNO 081958 (input:2): left out: its levels do not "
-                          "start at 3000 ft, and the converter reads only tables that do",
-                          "winds table FBUS33 KWNO 080201 (input:10): left out: a capture holds "
-                          "one winds table, and winds table FBUS31 KWNO 080201 (input:6) came first"));
-  EXPECT_TRUE(result.left_out);
+  EXPECT_THAT(Messages(result),
+              ElementsAre("1 winds table left out: their levels do not start at 3000 ft, and the converter reads "
+                          "only tables that do (winds table FBHW39 KWNO 081958 (input:2))",
+                          "1 winds table left out: a capture holds one winds table (winds table FBUS33 KWNO "
+                          "080201 (input:10))"));
+  EXPECT_TRUE(result.LeftOut());
 }
 
 TEST(CaptureAssemblyTest, LeavesOutATableWhoseHeaderHoldsMoreThanItsLevels) {
@@ -148,50 +156,23 @@ TEST(CaptureAssemblyTest, LeavesOutATableWhoseHeaderHoldsMoreThanItsLevels) {
     const auto result = Assemble(std::string(header) + "\nABI      2544+15 2542+07 2531-01\n\n" + kTable);
     EXPECT_EQ(result.capture,
               "FT  3000    6000    9000   12000   18000   24000  30000  34000  39000\r\n"
-              "ICT 1009 1010+07 9900+05 3006+02 2418-10 2639-22 246836 248046 750454\r\n")
+              "ICT 1009 1010+07 9900+05 3006-02 2418-10 2639-22 246836 248046 750454\r\n")
         << header;
-    EXPECT_THAT(result.messages,
-                ElementsAre("winds table (input:1): left out: its header holds more than FT and the "
-                            "levels, and the converter may not take it for a table's header"));
-    EXPECT_TRUE(result.left_out);
+    ASSERT_EQ(result.errors.size(), 1u) << header;
+    EXPECT_EQ(result.errors[0].cause, Cause::kTableHeaderNotLevelsOnly);
+    EXPECT_TRUE(result.LeftOut());
   }
 }
 
 TEST(CaptureAssemblyTest, NamesWhatCannotBeTranslatedAndWarnsOfAMissingPressure) {
   const auto result = Assemble(
       "KAAA 241753Z NIL=\nTAF KBBB 241730Z NIL=\nKCCC 241753Z AUTO 16013KT 10SM CLR 06/M01 RMK AO2\n");
-  EXPECT_EQ(result.capture, "CCC SA 1753 CLR 10 M/43/30/1613/MMM\r\n");
-  EXPECT_THAT(result.messages,
-              ElementsAre("KAAA METAR: NIL report (no observation)", "KBBB TAF: NIL forecast (no forecast)",
-                          "KCCC METAR: no sea-level pressure, altimeter or QNH: written without a "
-                          "pressure group, so the converter shows only its heading"));
-  EXPECT_TRUE(result.left_out);
-}
-
-TEST(StationNamesTest, ReadsAnIdentFileAndSaysWhereItIsWrong) {
-  StationNames names;
-  std::istringstream good("TJSJ SJU\r\n\n# Hilo\nphto ito\nKDCA WAS\n");
-  ASSERT_FALSE(names.AddFromFile(good));
-  EXPECT_EQ(names.OldIdentifier("TJSJ"), "SJU");
-  EXPECT_EQ(names.OldIdentifier("PHTO"), "ITO");   // a line comes before the K and P rule
-  EXPECT_EQ(names.OldIdentifier("KDCA"), "WAS");
-  EXPECT_EQ(names.OldIdentifier("KICT"), "ICT");
-  EXPECT_EQ(names.OldIdentifier("PANC"), "ANC");
-  EXPECT_EQ(names.OldIdentifier("EGLL"), std::nullopt);
-
-  const struct {
-    const char* file;
-    const char* fault;
-  } bad[] = {
-      {"TJSJ\n", "line 1: expected ICAO OLD, as TJSJ SJU"},
-      {"TJSJ SJU\nTJS SJU\n", "line 2: \"TJS\" is no four-letter identifier"},
-      {"TJSJ SJ-U\n", "line 1: \"SJ-U\" is no three-letter identifier"},
-  };
-  for (const auto& c : bad) {
-    StationNames other;
-    std::istringstream file(c.file);
-    EXPECT_EQ(other.AddFromFile(file), c.fault) << c.file;
-  }
+  EXPECT_EQ(result.capture, "CCC SA 1753 CLR 10 M/43/31/1613/MMM\r\n");
+  EXPECT_THAT(Messages(result),
+              ElementsAre("2 NIL reports left out (no report) (KAAA, KBBB)",
+                          "1 observation without any pressure (altimeter, QNH or SLP): the converter shows only "
+                          "the identifier (KCCC)"));
+  EXPECT_TRUE(result.LeftOut());
 }
 
 }  // namespace

@@ -28,11 +28,16 @@ platform/forms/a.cpp|#include <curses.h>|no
 platform/printer/a.cpp|#include "platform/forms/canvas.h"|yes
 importer/a.cpp|#include "decoders/pieces.h"|yes
 importer/b.cpp|#include "xavcis/version.h"|no
+importer/c.cpp|#include "platform/http/fetcher.h"|no
+importer/d.cpp|#include <curl/curl.h>|yes
+platform/http/a.cpp|#include <curl/curl.h>|no
+platform/a2.cpp|#include "platform/http/fetcher.h"|yes
 app/a.cpp|#include "../convert/context.h"|yes
 app/b.cpp|#include "main_window.h"|yes
 app/c.cpp|#include "nowhere/thing.h"|yes
 app/d.cpp|#include <convert/context.h>|no
 app/e.cpp|#include <gtest/gtest.h>|yes
+app/f.cpp|#include "platform/http/curl_fetcher.h"|yes
 fuzz/a.cpp|#include "tests/support/fixed_clock.h"|yes
 bench/a.cpp|#include <benchmark/benchmark.h>|no
 tests/a.cpp|#include "fuzz/fuzz_support.h"|yes

@@ -4,6 +4,8 @@
 #include <fnmatch.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -64,9 +66,12 @@ TEST(InstalledPackage, EachProgramHasItsManualPageAndTheNotesAndSampleAreThere) 
   EXPECT_EQ(ControlField("Package"), "xavcis");
   EXPECT_EQ(ControlField("Version"), std::string(kVersion));
   const std::string depends = ControlField("Depends");
-  for (const char* library : {"libc6", "libcups2", "libncursesw6"}) {
+  for (const char* library : {"libc6", "libncursesw6", "libcurl4", "ca-certificates"}) {
     EXPECT_NE(depends.find(library), std::string::npos) << depends;
   }
+  // Print loads libcups when it is pressed, and goes on without it.
+  EXPECT_EQ(depends.find("libcups"), std::string::npos) << depends;
+  EXPECT_EQ(ControlField("Recommends"), "libcups2");
 
   // Every manual page of the source comes with its program, and back.
   const std::set<std::string> programs = NamesIn(kRoot / "usr/bin");
@@ -79,9 +84,13 @@ TEST(InstalledPackage, EachProgramHasItsManualPageAndTheNotesAndSampleAreThere) 
               ReadFile(test::SourcePath("man/" + program + ".1")));
   }
 
-  for (const char* note : {"README.md", "BENCHMARKS.md", "ROBUSTNESS.md"}) {
+  for (const char* note : {"BENCHMARKS.md", "ROBUSTNESS.md", "IMPORT.md"}) {
     EXPECT_EQ(Gunzipped(kDocs / (std::string(note) + ".gz")), ReadFile(test::SourcePath(note))) << note;
   }
+  // The package's own README, readable without man or zcat, in place of
+  // the source tree's README.md with its make targets.
+  EXPECT_EQ(ReadFile(kDocs / "README"), ReadFile(test::SourcePath("packaging/README")));
+  EXPECT_FALSE(fs::exists(kDocs / "README.md.gz"));
   EXPECT_TRUE(Gunzipped(kDocs / "changelog.Debian.gz").starts_with("xavcis (" + std::string(kVersion) + ") "));
   EXPECT_TRUE(fs::is_regular_file(kDocs / "copyright"));  // not compressed, as Debian wants it
   for (const auto& entry : fs::recursive_directory_iterator(test::SourcePath("samples"))) {
@@ -89,6 +98,93 @@ TEST(InstalledPackage, EachProgramHasItsManualPageAndTheNotesAndSampleAreThere) 
     const fs::path relative = fs::relative(entry.path(), test::SourcePath("samples"));
     EXPECT_EQ(ReadFile(kDocs / relative), ReadFile(entry.path())) << relative;
   }
+}
+
+// Every path below /usr that a text names, without its troff escapes and
+// the punctuation after it.
+std::set<std::string> UsrPathsIn(std::string text) {
+  for (const char* escape : {"\\-", "\\fB", "\\fI", "\\fR", "\\fP"}) {
+    for (auto at = text.find(escape); at != std::string::npos; at = text.find(escape, at)) {
+      text.replace(at, std::string_view(escape).size(), std::string_view(escape) == "\\-" ? "-" : "");
+    }
+  }
+  std::set<std::string> paths;
+  for (auto at = text.find("/usr/"); at != std::string::npos; at = text.find("/usr/", at + 1)) {
+    if (at > 0 && !std::isspace(static_cast<unsigned char>(text[at - 1])) && text[at - 1] != '(') continue;
+    auto end = text.find_first_of(" \t\n\r,;:)\"`'", at);
+    std::string path = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    while (path.ends_with('.')) path.pop_back();
+    paths.insert(path);
+  }
+  return paths;
+}
+
+// Runs of white space as one space.
+std::string Collapsed(const std::string& text) {
+  std::string collapsed;
+  for (const char c : text) {
+    if (!std::isspace(static_cast<unsigned char>(c))) {
+      collapsed += c;
+    } else if (!collapsed.empty() && collapsed.back() != ' ') {
+      collapsed += ' ';
+    }
+  }
+  return collapsed;
+}
+
+// A package user reads the installed README and the manual pages: every
+// path they name is in the package; the README names every program and
+// every entry of the documentation directory by its path, and each page
+// its companions.
+TEST(InstalledPackage, TheReadmeAndTheManualPagesNameWhatIsInstalledByItsPath) {
+  const std::string readme = ReadFile(kDocs / "README");
+  std::map<std::string, std::string> texts{{"README", readme}};
+  for (const std::string& page : NamesIn(kRoot / "usr/share/man/man1", ".gz")) {
+    texts[page] = Gunzipped(kRoot / "usr/share/man/man1" / (page + ".gz"));
+  }
+  for (const auto& [name, text] : texts) {
+    for (const std::string& path : UsrPathsIn(text)) {
+      EXPECT_TRUE(fs::exists(kRoot / path.substr(1))) << name << ": " << path;
+    }
+  }
+
+  const std::set<std::string> named = UsrPathsIn(readme);
+  const std::string words = Collapsed(readme) + " ";
+  for (const std::string& program : NamesIn(kRoot / "usr/bin")) {
+    EXPECT_TRUE(named.contains("/usr/bin/" + program)) << program;
+    const bool page_named = words.find("man " + program + ",") != std::string::npos ||
+                            words.find("man " + program + " ") != std::string::npos;
+    EXPECT_TRUE(page_named) << "man " << program;
+  }
+  for (const std::string& entry : NamesIn(kDocs)) {
+    const std::string path = "/usr/share/doc/xavcis/" + entry + (fs::is_directory(kDocs / entry) ? "/" : "");
+    EXPECT_TRUE(named.contains(path) || words.find(", " + entry) != std::string::npos) << path;
+  }
+
+  const std::vector<std::string> companions = {
+      "/usr/share/doc/xavcis/README", "/usr/share/doc/xavcis/skyvane/",
+      "/usr/share/doc/xavcis/reports/reports.txt", "/usr/share/doc/xavcis/IMPORT.md.gz"};
+  for (const char* page : {"xavcis.1", "xavcis-convert.1", "xavcis-import.1"}) {
+    const std::set<std::string> paths = UsrPathsIn(texts.at(page));
+    for (const std::string& path : companions) EXPECT_TRUE(paths.contains(path)) << page << ": " << path;
+  }
+}
+
+// Both READMEs tell what the old decoders do, in the same words.
+TEST(InstalledPackage, BothReadmesSayAlikeWhatTheOldDecodersDo) {
+  const auto section = [](const std::string& text) {
+    constexpr std::string_view kHeading = "What the old decoders do";
+    const auto heading = text.find(kHeading);
+    if (heading == std::string::npos) return std::string();
+    const auto begin = text.find("\n\n", heading);
+    const auto end = text.find("\n#", begin);  // the next heading of the source README, if any
+    std::string words = Collapsed(text.substr(begin, end == std::string::npos ? std::string::npos : end - begin));
+    std::erase(words, '`');
+    return words;
+  };
+  const std::string installed = section(ReadFile(kDocs / "README"));
+  EXPECT_GT(installed.size(), 100u);
+  EXPECT_EQ(section(ReadFile(test::SourcePath("README.md"))), installed);
 }
 
 TEST(InstalledPackage, ProgramsTellThePackageVersion) {

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -427,6 +428,54 @@ TEST(PosixFileSystem, AWriteThatFailsPartWayLeavesTheFileAsBeforeIt) {
     const std::string file = ReadFile("OUT.DAT");
     EXPECT_TRUE(file == c.file) << file.size() << " bytes, ending "
                                 << ::testing::PrintToString(file.substr(file.size() - std::min<std::size_t>(file.size(), 24)));
+  }
+}
+
+// The working directory's lock is the directory's and XAV.CNF's: either
+// guards. Only where neither can be taken (the directory may not be
+// opened, the file system takes no locks) does the lock guard nothing, and
+// it says which failed and why. The lock call is scripted: what it answers
+// for the directory and for the file (0 locks, else the errno).
+TEST(PosixFileSystem, TheLockGuardsWhereTheDirectoryOrTheFileLocks) {
+  struct Case {
+    const char* what;
+    int directory;
+    int file;
+    bool with_file;
+    std::string why_unguarded;
+  } cases[] = {
+      {"both lock", 0, 0, true, ""},
+      {"only the file locks", ENOLCK, 0, true, ""},
+      {"only the directory locks", 0, EOPNOTSUPP, true, ""},
+      {"the directory locks, there is no file", 0, 0, false, ""},
+      {"neither locks", ENOLCK, EOPNOTSUPP, true,
+       "no lock on the directory (No locks available) nor on XAV.CNF (Operation not supported)"},
+      {"the directory does not lock, there is no file", ENOLCK, 0, false,
+       "no lock on the directory (No locks available) nor on XAV.CNF (No such file or directory)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDirectory dir;
+    if (c.with_file) WriteFile("xav.cnf", "");  // found as a DOS name, as the configuration is
+    Lines locked;
+    PosixFileSystem files([](int fd, const char* bytes, std::size_t size) { return ::write(fd, bytes, size); },
+                          [&](int fd, int operation) {
+                            struct stat info {};
+                            fstat(fd, &info);
+                            const bool directory = S_ISDIR(info.st_mode);
+                            locked.push_back(directory ? "directory" : "file");
+                            if (const int error = directory ? c.directory : c.file) {
+                              errno = error;
+                              return -1;
+                            }
+                            return ::flock(fd, operation);
+                          });
+    const auto lock = files.LockWorkingDirectory("XAV.CNF");
+    ASSERT_NE(lock, nullptr);
+    EXPECT_EQ(lock->WhyUnguarded(), c.why_unguarded);
+    // The directory first, then the file: every process takes them in that order.
+    const Lines in_order = c.with_file ? Lines{"directory", "file"} : Lines{"directory"};
+    EXPECT_EQ(locked, in_order);
   }
 }
 

@@ -17,9 +17,8 @@
 #include <string_view>
 #include <thread>
 
+#include "tests/support/program_locale.h"
 #include "tests/support/scratch_directory.h"
-
-extern char** environ;
 
 namespace xav::test {
 namespace {
@@ -66,12 +65,12 @@ fs::path FindTool(const std::string& name) {
   throw std::runtime_error(name + " is not installed (Debian: cups-daemon, cups-client)");
 }
 
-// The children see this process's environment with CUPS_SERVER naming the
-// private scheduler, whatever the test has done to it.
+// The children see this process's environment in the tests' locale, with
+// CUPS_SERVER naming the private scheduler, whatever the test has done to it.
 std::vector<std::string> ChildEnvironment(const std::string& server) {
   std::vector<std::string> env;
-  for (char** entry = environ; *entry; ++entry) {
-    if (!std::string_view(*entry).starts_with("CUPS_SERVER=")) env.emplace_back(*entry);
+  for (std::string& variable : EnvironmentInLocale()) {
+    if (!variable.starts_with("CUPS_SERVER=")) env.push_back(std::move(variable));
   }
   env.push_back("CUPS_SERVER=" + server);
   return env;

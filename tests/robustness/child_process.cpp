@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "tests/support/program_locale.h"
+
 namespace xav::test {
 namespace {
 
@@ -29,6 +31,14 @@ ChildRun RunMeasured(const std::vector<std::string>& argv) {
   const int err_fd = mkstemp(err_name);
   if (err_fd < 0) throw std::runtime_error("mkstemp failed");
   unlink(err_name);
+  // Made before the fork: the child only calls what is safe after it.
+  const std::vector<std::string> environment = EnvironmentInLocale();
+  std::vector<char*> envp;
+  for (const auto& variable : environment) envp.push_back(const_cast<char*>(variable.c_str()));
+  envp.push_back(nullptr);
+  std::vector<char*> args;
+  for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+  args.push_back(nullptr);
   std::fflush(nullptr);
   const pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
@@ -37,10 +47,7 @@ ChildRun RunMeasured(const std::vector<std::string>& argv) {
     dup2(null_fd, 0);
     dup2(null_fd, 1);
     dup2(err_fd, 2);
-    std::vector<char*> args;
-    for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-    args.push_back(nullptr);
-    execv(args[0], args.data());
+    execve(args[0], args.data(), envp.data());
     _exit(127);
   }
   ChildRun run = Wait(pid);

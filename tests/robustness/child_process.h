@@ -14,7 +14,7 @@ struct ChildRun {
 };
 
 // argv[0] is the program's path; standard input is /dev/null, standard
-// output is dropped.
+// output is dropped; it runs in the tests' locale (program_locale.h).
 ChildRun RunMeasured(const std::vector<std::string>& argv);
 
 // Runs body in a forked child, which exits with body's result.

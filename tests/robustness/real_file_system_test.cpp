@@ -10,10 +10,10 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <optional>
 #include <string>
 
 #include "tests/robustness/editor_run.h"
+#include "tests/support/program_as_user.h"
 #include "tests/support/run_program.h"
 #include "tests/support/scratch_directory.h"
 
@@ -201,23 +201,79 @@ TEST(RealFileSystemFailures, AFullDiskLeavesWholeLinesInEveryFile) {
   fs::current_path(dir.path());
 }
 
-TEST(RealFileSystemFailures, AReadOnlyReportInAReadOnlyDirectoryIsDopar70) {
-  std::string program = test::BuiltProgram("app/xavcis-convert");
-  // Root may delete anything: the converter then runs as nobody, from a
-  // copy that nobody can reach wherever the build tree lies.
-  std::string as_user;
-  std::optional<test::ScratchDirectory> program_copy;
-  if (geteuid() == 0) {
-    as_user = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
-    program_copy.emplace();
-    fs::copy_file(program, program_copy->path() / "xavcis-convert");
-    fs::permissions(program_copy->path(), fs::perms::owner_all | fs::perms::group_read |
-                                              fs::perms::group_exec | fs::perms::others_read |
-                                              fs::perms::others_exec);
-    program = (program_copy->path() / "xavcis-convert").string();
-    ASSERT_EQ(test::RunProgram(as_user + "test -x " + test::ShellQuoted(program)).exit_status, 0)
-        << "nobody cannot run " << program;
+// True when every line of part stands in whole, in the same order, among
+// the lines of whole: what was written is whole lines, some left out.
+bool LinesFromAmong(const std::vector<std::string>& part, const std::vector<std::string>& whole) {
+  auto at = whole.begin();
+  for (const std::string& line : part) {
+    at = std::find(at, whole.end(), line);
+    if (at == whole.end()) return false;
+    ++at;
   }
+  return true;
+}
+
+// A file-size limit (ulimit -f) is a disk that is full for files beyond a
+// size: a write that crosses it stores the part below it, the next fails
+// with EFBIG. As found, SIGXFSZ then ended xavcis-convert (status 153) with
+// 1_XAV.DAT cut mid-line at the limit; now the limit fails the write as a
+// full disk does, with what a full disk gives.
+TEST(RealFileSystemFailures, AFileSizeLimitIsAFullDisk) {
+  test::ScratchDirectory dir;
+  const fs::path sample = test::SourcePath("samples/skyvane");
+  const auto converter = [](const std::string& limit = "") {
+    return "TZ=UTC faketime -f '2026-12-22 14:35:10' " + limit +
+           test::ShellQuoted(test::BuiltProgram("app/xavcis-convert")) + " capture.log";
+  };
+  const auto copy_sample = [&](const fs::path& to) {
+    fs::create_directory(to);
+    fs::copy(sample / "capture.log", to / "capture.log");
+    fs::copy(sample / "XAV.CNF", to / "XAV.CNF");
+  };
+  copy_sample("lone");
+  ASSERT_EQ(test::RunProgram("cd lone && " + converter()).exit_status, 0);
+
+  struct Case {
+    std::uintmax_t limit;  // bytes a file may hold
+    int exit_status;
+    bool dopar_61;  // the conversion ends with DOPAR 61, after any decoder boxes
+  } cases[] = {
+      {100, 1, true},     // not even the report's header fits
+      {350, 1, true},     // the header, then decoders' boxes; no station file's header fits
+      {3000, 4, false},   // decoders' boxes; every station file fits
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.limit);
+    const fs::path limited = "limited-" + std::to_string(c.limit);
+    copy_sample(limited);
+    // Standard error goes through a pipe, which no file-size limit cuts.
+    const test::ProgramRun run = test::RunProgram(
+        "cd " + limited.string() + " && { " + converter("prlimit --fsize=" + std::to_string(c.limit) + " ") +
+        " 2>&1 >/dev/null; echo \"exit status $?\"; } | cat");
+    const std::string err = run.out;
+    EXPECT_TRUE(err.ends_with("\nexit status " + std::to_string(c.exit_status) + "\n")) << err;
+    EXPECT_NE(err.find(": File too large\n"), std::string::npos) << err;
+    EXPECT_EQ(err.find("Reference error number = DOPAR 61\nCheck CAPTURE.LOG for blatant errors.\n==\n"
+                       "xavcis-convert: "),
+              c.dopar_61 ? err.rfind("Reference error number = ") : std::string::npos)
+        << err;
+    // Every file the limit met holds whole lines of the lone run's, in its
+    // order; the lines that did not fit are left out whole.
+    for (const auto& entry : fs::directory_iterator(limited)) {
+      const std::string name = entry.path().filename().string();
+      if (!name.ends_with(".DAT")) continue;
+      SCOPED_TRACE(name);
+      const std::string written = ReadFile(entry.path());
+      EXPECT_LE(written.size(), c.limit);
+      EXPECT_TRUE(written.empty() || written.ends_with("\r\n"));
+      EXPECT_TRUE(LinesFromAmong(CrLfLines(written), CrLfLines(ReadFile("lone" / fs::path(name)))));
+    }
+  }
+}
+
+TEST(RealFileSystemFailures, AReadOnlyReportInAReadOnlyDirectoryIsDopar70) {
+  // Root may delete anything: the converter then runs as nobody.
+  const test::ProgramAsUser converter("app/xavcis-convert");
   test::ScratchDirectory dir;
   fs::copy(kFixture / "CAPTURE.LOG", "CAPTURE.LOG");
   fs::copy(kFixture / "XAV.CNF", "XAV.CNF");
@@ -226,7 +282,7 @@ TEST(RealFileSystemFailures, AReadOnlyReportInAReadOnlyDirectoryIsDopar70) {
   for (const char* name : {"CAPTURE.LOG", "XAV.CNF", "1_XAV.DAT"}) fs::permissions(name, read_only);
   fs::permissions(".", read_only | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec);
 
-  const test::ProgramRun run = test::RunProgram(as_user + test::ShellQuoted(program) + " CAPTURE.LOG");
+  const test::ProgramRun run = test::RunProgram(converter.command() + " CAPTURE.LOG");
   EXPECT_EQ(run.exit_status, 1);
   EXPECT_NE(run.err.find("\nA PRE-DECODING error occurred.\nReference error number = DOPAR 70\n"),
             std::string::npos)

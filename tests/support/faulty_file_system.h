@@ -39,7 +39,9 @@ class FaultyFileSystem final : public FileSystem {
   void Delete(std::string_view name) override;
   bool IsLink(std::string_view name) override { return real_.IsLink(name); }
   std::vector<std::string> ListFiles() override { return real_.ListFiles(); }
-  std::unique_ptr<DirectoryLock> LockWorkingDirectory() override { return real_.LockWorkingDirectory(); }
+  std::unique_ptr<DirectoryLock> LockWorkingDirectory(std::string_view file_in_it) override {
+    return real_.LockWorkingDirectory(file_in_it);
+  }
   std::unique_ptr<DirectoryListing> ListWorkingDirectoryOnce() override { return real_.ListWorkingDirectoryOnce(); }
 
  private:

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "tests/support/program_locale.h"
 #include "tests/support/scratch_directory.h"
 
 namespace xav::test {
@@ -22,8 +23,8 @@ std::string ShellQuoted(const std::string& text) {
 ProgramRun RunProgram(const std::string& command_line) {
   const auto out = std::filesystem::temp_directory_path() / ("xavcis-run-" + std::to_string(getpid()) + ".out");
   const auto err = std::filesystem::path(out).replace_extension(".err");
-  const std::string shell = "(" + command_line + ") </dev/null >" + ShellQuoted(out.string()) + " 2>" +
-                            ShellQuoted(err.string());
+  const std::string shell = ShellInLocale() + "(" + command_line + ") </dev/null >" + ShellQuoted(out.string()) +
+                            " 2>" + ShellQuoted(err.string());
   const int status = std::system(shell.c_str());
   ProgramRun run;
   run.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -1,6 +1,7 @@
 #pragma once
 // Runs a program of the build in the current directory through the shell,
-// with standard input from /dev/null, and keeps what it wrote.
+// with standard input from /dev/null, in the tests' locale (C.UTF-8, see
+// program_locale.h), and keeps what it wrote.
 #include <string>
 
 namespace xav::test {
@@ -17,7 +18,8 @@ std::string BuiltProgram(const std::string& relative);
 // Quotes a text for the shell.
 std::string ShellQuoted(const std::string& text);
 
-// command_line is handed to sh -c as it stands.
+// command_line is handed to sh -c as it stands; "LC_ALL=C program" in it
+// runs that program in another locale.
 ProgramRun RunProgram(const std::string& command_line);
 
 }  // namespace xav::test

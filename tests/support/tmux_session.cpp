@@ -28,7 +28,7 @@ std::string Output(const std::string& command) {
 }  // namespace
 
 TmuxSession::TmuxSession(const std::string& directory, const std::string& command, int width,
-                         int height, const std::string& term)
+                         int height, const std::string& term, std::string_view locale)
     : socket_("xavcis-test-" + std::to_string(getpid()) + "-" +
               std::to_string(std::chrono::steady_clock::now().time_since_epoch().count())),
       status_file_((std::filesystem::temp_directory_path() / (socket_ + ".status")).string()) {
@@ -37,7 +37,8 @@ TmuxSession::TmuxSession(const std::string& directory, const std::string& comman
   Tmux("-f /dev/null start-server \\; set-option -g remain-on-exit on \\; "
        "set-option -g default-terminal " + term + " \\; new-session -d -x " + std::to_string(width) +
        " -y " + std::to_string(height) + " -c " + ShellQuoted(directory) + " " +
-       ShellQuoted("TERM=" + term + " " + command + "; echo $? > " + ShellQuoted(status_file_)));
+       ShellQuoted(ShellInLocale(locale) + "TERM=" + term + " " + command + "; echo $? > " +
+                   ShellQuoted(status_file_)));
 }
 
 TmuxSession::~TmuxSession() {
@@ -46,7 +47,9 @@ TmuxSession::~TmuxSession() {
 }
 
 std::string TmuxSession::Tmux(const std::string& arguments) {
-  return Output("tmux -L " + socket_ + " " + arguments + " 2>/dev/null");
+  // The server and its client in the tests' locale too, whatever this
+  // process was started in.
+  return Output(ShellInLocale() + "tmux -L " + socket_ + " " + arguments + " 2>/dev/null");
 }
 
 void TmuxSession::SendKeys(const std::string& keys, bool literal) {

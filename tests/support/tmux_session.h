@@ -3,15 +3,19 @@
 // private server socket, driven by send-keys and read by capture-pane.
 #include <optional>
 #include <string>
+#include <string_view>
+
+#include "tests/support/program_locale.h"
 
 namespace xav::test {
 
 class TmuxSession {
  public:
   // Starts command (run by sh in directory) in a width x height terminal
-  // with the given TERM.
+  // with the given TERM, every program of it in locale.
   TmuxSession(const std::string& directory, const std::string& command, int width = 80,
-              int height = 25, const std::string& term = "tmux-256color");
+              int height = 25, const std::string& term = "tmux-256color",
+              std::string_view locale = kProgramLocale);
   ~TmuxSession();
   TmuxSession(const TmuxSession&) = delete;
   TmuxSession& operator=(const TmuxSession&) = delete;

@@ -156,7 +156,7 @@ void CursesTerminal::Start(const char* term, std::FILE* out, std::FILE* in, bool
   mousemask(ALL_MOUSE_EVENTS, nullptr);
   colours_ = std::make_unique<ColourPairs>();
   glyphs_ = std::make_unique<GlyphTable>(unicode_);
-  cells_ = std::make_unique<DrawnCells>(*glyphs_, *colours_);
+  cells_ = std::make_unique<DrawnCells>(*glyphs_, *colours_, (termattrs() & A_BOLD) != 0);
   const char* type = termname();
   pointer_requests_ = type != nullptr && std::string_view(type).starts_with("xterm");
   clear_sequence_ = Capability("clear");

@@ -18,7 +18,9 @@ class GlyphTable;
 
 class DrawnCells {
  public:
-  DrawnCells(const GlyphTable& glyphs, ColourPairs& colours) : glyphs_(glyphs), colours_(colours) {}
+  // bold: whether the terminal can show bold text.
+  DrawnCells(const GlyphTable& glyphs, ColourPairs& colours, bool bold)
+      : glyphs_(glyphs), colours_(colours), bold_(bold) {}
 
   // Puts the cells into curses' screen from (row, col) on, without moving
   // the cursor, so the bottom-right cell is no special case.
@@ -29,6 +31,7 @@ class DrawnCells {
 
   const GlyphTable& glyphs_;
   ColourPairs& colours_;
+  bool bold_;
   std::unordered_map<std::uint32_t, cchar_t> drawn_;
   std::vector<cchar_t> run_;
 };

@@ -6,7 +6,7 @@
 
 namespace xav::forms {
 
-GlyphTable::GlyphTable(bool unicode) {
+GlyphTable::GlyphTable(bool unicode) : unicode_(unicode) {
   for (int byte = 0; byte < 256; ++byte) {
     const auto b = static_cast<unsigned char>(byte);
     Glyph& glyph = glyphs_[b];

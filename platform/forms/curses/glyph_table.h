@@ -19,9 +19,12 @@ class GlyphTable {
   // After the curses screen exists, so that the alternate set is known.
   explicit GlyphTable(bool unicode);
   const Glyph& operator[](unsigned char byte) const { return glyphs_[byte]; }
+  // Whether double frame lines look double; line drawing has single ones.
+  bool double_lines() const { return unicode_; }
 
  private:
   std::array<Glyph, 256> glyphs_;
+  bool unicode_;
 };
 
 }  // namespace xav::forms

@@ -2,9 +2,14 @@
 // Signals while the terminal is in curses modes. A stop signal (Ctrl+C,
 // hang-up, termination, quit) that arrives while the program waits for
 // input only asks the event loop to end, so the program closes as usual.
-// One that arrives during a handler's work, a second one, or a crash puts
-// the terminal back at once (modes and the reset sequence, both safe in a
-// signal handler) and lets the signal end the program.
+// One that arrives during a handler's work, a second one, a crash, or any
+// other signal whose default action ends the program (USR1, USR2, ALRM,
+// XCPU, VTALRM, PROF, TRAP, SYS, IO, PWR, STKFLT, the real-time signals)
+// puts the terminal back at once (modes and the reset sequence, both safe
+// in a signal handler) and lets the signal end the program, by its default
+// action. Of those others, one that is ignored or handled when the
+// terminal starts is left alone. KILL and STOP cannot be caught; XFSZ and
+// PIPE the window ignores.
 #include <termios.h>
 
 #include <string>
