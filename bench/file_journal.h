@@ -49,6 +49,11 @@ class RecordingFileSystem final : public FileSystem {
   // Noted: the floor takes the lock too (two opens, a look at the file,
   // two locks and two closes a conversion).
   std::unique_ptr<DirectoryLock> LockWorkingDirectory(std::string_view file_in_it) override;
+  // Passed on, not noted: how the converter finds its names, not a file
+  // operation the conversion needs.
+  std::unique_ptr<DirectoryListing> ListWorkingDirectoryOnce() override {
+    return inner_.ListWorkingDirectoryOnce();
+  }
 
   const std::vector<JournalEntry>& journal() const { return *journal_; }
 

@@ -1,20 +1,26 @@
-// xavcis-paired [--runs N] [--warmup N] [--ignore-failure] [--csv FILE] 'A' 'B'
+// xavcis-paired [--runs N] [--warmup N] [--ignore-failure] [--csv FILE]
+//               [--prepare 'P'] [--dir-a DIR] [--dir-b DIR] 'A' 'B'
 //
 // Runs two commands in interleaved pairs and compares them: on a shared
 // machine the load drifts within seconds, and runs taken in blocks (all of
 // A, then all of B) carry that drift into the ratio. Each pair runs A and
 // B back to back, the order turning from pair to pair, so that neither
 // command always runs in the other's wake. Each command is a program and
-// its arguments separated by spaces (no quoting; no shell in between),
-// run in the current directory with standard input, output and error on
-// /dev/null. The wall time of a run is taken from fork to the end of
-// wait, as hyperfine -N takes it.
+// its arguments separated by spaces (no quoting; no shell in between; a
+// program without a slash is looked for on PATH), run in the current
+// directory, or the one --dir-a or --dir-b names, with standard input,
+// output and error on /dev/null. The wall time of a run is taken from
+// fork to the end of wait, as hyperfine -N takes it.
+//
+// --prepare runs P, untimed, before every run of either command (warm-ups
+// too) in that command's directory: a conversion that must find the
+// directory as a first conversion does has its files deleted there.
 //
 // Prints one line of name=value fields: the number of pairs, the median
 // time of each command, the ratio of the medians and the median of the
 // pairs' ratios with its quartiles; --csv writes every pair.
 // A run that exits with a status other than 0 stops the measurement,
-// unless --ignore-failure.
+// unless --ignore-failure; a preparation that fails always stops it.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -36,10 +42,12 @@ namespace {
 struct Command {
   std::vector<std::string> words;
   std::vector<char*> argv;
+  const char* directory = nullptr;  // where it runs; the current one when null
 };
 
-Command Parse(std::string_view text) {
+Command Parse(std::string_view text, const char* directory) {
   Command command;
+  command.directory = directory;
   std::size_t start = 0;
   while (start < text.size()) {
     const std::size_t end = std::min(text.find(' ', start), text.size());
@@ -56,9 +64,10 @@ double Run(const Command& command, int& status) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   for (const int fd : {0, 1, 2}) posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", O_RDWR, 0);
+  if (command.directory) posix_spawn_file_actions_addchdir_np(&actions, command.directory);
   const auto start = std::chrono::steady_clock::now();
   pid_t pid = 0;
-  if (posix_spawn(&pid, command.argv[0], &actions, nullptr, command.argv.data(), environ) != 0) {
+  if (posix_spawnp(&pid, command.argv[0], &actions, nullptr, command.argv.data(), environ) != 0) {
     std::fprintf(stderr, "xavcis-paired: cannot start %s: %s\n", command.argv[0], std::strerror(errno));
     std::exit(2);
   }
@@ -86,7 +95,8 @@ double Quantile(std::vector<double> values, double q) {
 
 [[noreturn]] void Usage() {
   std::fprintf(stderr,
-               "usage: xavcis-paired [--runs N] [--warmup N] [--ignore-failure] [--csv FILE] 'A' 'B'\n");
+               "usage: xavcis-paired [--runs N] [--warmup N] [--ignore-failure] [--csv FILE]\n"
+               "                     [--prepare 'P'] [--dir-a DIR] [--dir-b DIR] 'A' 'B'\n");
   std::exit(2);
 }
 
@@ -97,13 +107,24 @@ int main(int argc, char** argv) {
   int warmup = 3;
   bool ignore_failure = false;
   const char* csv_name = nullptr;
+  const char* prepare_text = nullptr;
+  const char* dir_a = nullptr;
+  const char* dir_b = nullptr;
   std::vector<std::string_view> commands;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    if ((arg == "--runs" || arg == "--warmup" || arg == "--csv") && i + 1 < argc) {
+    if ((arg == "--runs" || arg == "--warmup" || arg == "--csv" || arg == "--prepare" || arg == "--dir-a" ||
+         arg == "--dir-b") &&
+        i + 1 < argc) {
       const char* value = argv[++i];
       if (arg == "--csv") {
         csv_name = value;
+      } else if (arg == "--prepare") {
+        prepare_text = value;
+      } else if (arg == "--dir-a") {
+        dir_a = value;
+      } else if (arg == "--dir-b") {
+        dir_b = value;
       } else {
         (arg == "--runs" ? runs : warmup) = std::atoi(value);
       }
@@ -116,12 +137,26 @@ int main(int argc, char** argv) {
     }
   }
   if (commands.size() != 2 || runs < 1 || warmup < 0) Usage();
-  const Command a = Parse(commands[0]);
-  const Command b = Parse(commands[1]);
+  const Command a = Parse(commands[0], dir_a);
+  const Command b = Parse(commands[1], dir_b);
   if (a.words.empty() || b.words.empty()) Usage();
+  Command prepare_a, prepare_b;
+  if (prepare_text) {
+    prepare_a = Parse(prepare_text, dir_a);
+    prepare_b = Parse(prepare_text, dir_b);
+    if (prepare_a.words.empty()) Usage();
+  }
 
   const auto run = [&](const Command& command) {
     int status = 0;
+    if (prepare_text) {
+      const Command& prepare = &command == &a ? prepare_a : prepare_b;
+      Run(prepare, status);
+      if (status != 0) {
+        std::fprintf(stderr, "xavcis-paired: the preparation %s exited with status %d\n", prepare.argv[0], status);
+        std::exit(1);
+      }
+    }
     const double seconds = Run(command, status);
     if (status != 0 && !ignore_failure) {
       std::fprintf(stderr, "xavcis-paired: %s exited with status %d\n", command.argv[0], status);

@@ -69,11 +69,21 @@ inline bool MayHoldIdentifierMessage(std::string_view text) {
   return text.find(chatter_detail::kIdentifierMessage.front()) != std::string_view::npos;
 }
 
+// Whether the line holds the identifier message, whatever else it holds.
+inline bool HoldsIdentifierMessage(std::string_view line) {
+  return line.find(chatter_detail::kIdentifierMessage) != std::string_view::npos;
+}
+
 // may_hold_identifier false tells that the line holds no "%" (see above).
+// Path chooses the search for it (text/byte_search.h); every path gives the
+// same answer. (The words are looked for byte by byte: looking for their
+// first bytes sixteen at a time was measured slower on menu lines, whose
+// words come early.)
+template <class Path = vectors::DefaultPath>
 inline CaptureLineKind ClassifyCaptureLine(std::string_view line, bool may_hold_identifier = true) {
   using namespace chatter_detail;
   // Its rule comes first.
-  if (may_hold_identifier && HoldsByte(line, kIdentifierMessage.front()) &&
+  if (may_hold_identifier && Path::HoldsByte(line, kIdentifierMessage.front()) &&
       line.find(kIdentifierMessage) != std::string_view::npos) {
     return CaptureLineKind::kIdentifierMessage;
   }

@@ -1,6 +1,7 @@
 #include "convert/conversion_driver.h"
 
 #include <memory>
+#include <span>
 #include <optional>
 
 #include "convert/station_files.h"
@@ -9,6 +10,7 @@
 #include "decoders/stored_line.h"
 #include "failure/failure.h"
 #include "text/dos_text.h"
+#include "text/line_sweep.h"
 
 namespace xav {
 namespace {
@@ -50,9 +52,12 @@ void Convert(ConversionContext& context) {
   context.report.WriteReportHeader();
 
   // 3. Reading.
-  const auto capture = context.services.files.OpenForReading(context.capture_file_name);
-  ReadCapture(context, *capture);
-  capture->Close();
+  {
+    // Gone once read: the reader of 1_XAV.DAT then takes the same memory.
+    const auto capture = context.services.files.OpenForReading(context.capture_file_name);
+    ReadCapture(context, *capture);
+    capture->Close();
+  }
   DropRepeatedWinds(context.lines);
   context.StoreLine(std::string(kCrLf));  // the text box shows a blank line
 
@@ -70,21 +75,121 @@ void Convert(ConversionContext& context) {
 
 }  // namespace
 
-void ReadCapture(ConversionContext& context, LineReader& capture) {
-  long number = 0;
-  std::string kept;  // the text of a kept line; its buffer serves every line
-  try {
-    for (LinesAtHand at_hand = capture.NextLines(); !at_hand.lines.empty(); at_hand = capture.NextLines()) {
-      const bool may_hold_identifier = MayHoldIdentifierMessage(at_hand.stretch);
-      for (const std::string_view line : at_hand.lines) {
-        context.lines.SetCaptureLine(++number);
-        if (!context.pre_decoder.PreDecodeLine(line, kept, may_hold_identifier)) continue;
-        kept += kCrLf;
-        context.StoreLine(kept);
+namespace {
+
+// What the reading keeps from line to line.
+class CaptureLines {
+ public:
+  explicit CaptureLines(ConversionContext& context) : context_(context) {}
+
+  // The lines of the common blocks of [begin, end), looked at as they are
+  // found with the searches of Path; where the line after them begins. Each
+  // path has a function of its own, compiled for its instruction set, into
+  // which this is put whole.
+  template <class Path>
+  [[gnu::always_inline]] const char* SweepWith(const char* begin, const char* end, bool may) {
+    // A loop each, so that the loop of the common text without a "%" does
+    // not look for the message at all.
+    return may ? SweepWith<Path, true>(begin, end) : SweepWith<Path, false>(begin, end);
+  }
+
+  template <class Path, bool may>
+  [[gnu::always_inline]] const char* SweepWith(const char* begin, const char* end) {
+    // Kept in registers through the loop, which runs for every line.
+    long number = number_;
+    bool after_chatter = after_chatter_;
+    const char* block = begin;
+    const char* line = begin;
+    SweepCommonBlocks<Path>(block, line, end, end, [&](std::string_view found) {
+      ++number;
+      if (PreDecoder::IsChatter(found, may)) {
+        after_chatter = true;
+        return;
       }
+      number_ = number;
+      if (after_chatter) context_.pre_decoder.ChatterDropped();
+      after_chatter = false;
+      PreDecode(found, may);
+    });
+    number_ = number;
+    after_chatter_ = after_chatter;
+    return line;
+  }
+
+  const char* SweepPortable(const char* begin, const char* end, bool may) {
+    return SweepWith<vectors::Portable>(begin, end, may);
+  }
+#if defined(XAV_X86_VECTORS)
+  const char* SweepSse2(const char* begin, const char* end, bool may) {
+    return SweepWith<vectors::Sse2>(begin, end, may);
+  }
+  [[gnu::target("avx2")]] const char* SweepAvx2(const char* begin, const char* end, bool may) {
+    return SweepWith<vectors::Avx2>(begin, end, may);
+  }
+#endif
+
+  // Lines the reader found.
+  void LookAt(std::span<const std::string_view> lines, bool may) {
+    for (const std::string_view line : lines) {
+      ++number_;
+      if (PreDecoder::IsChatter(line, may)) {
+        after_chatter_ = true;
+        continue;
+      }
+      if (after_chatter_) context_.pre_decoder.ChatterDropped();
+      after_chatter_ = false;
+      PreDecode(line, may);
+    }
+  }
+
+  long number() const { return number_; }  // the capture line looked at last
+
+ private:
+  // A line that is no chatter.
+  [[gnu::noinline]] void PreDecode(std::string_view line, bool may) {
+    context_.lines.SetCaptureLine(number_);
+    if (!context_.pre_decoder.PreDecodeOther(line, kept_, may)) return;
+    kept_ += kCrLf;
+    context_.StoreLine(kept_);
+  }
+
+  ConversionContext& context_;
+  long number_ = 0;
+  bool after_chatter_ = false;  // chatter was dropped since the last line handed over
+  std::string kept_;            // the text of a kept line; its buffer serves every line
+};
+
+using Sweep = const char* (CaptureLines::*)(const char*, const char*, bool);
+
+Sweep SweepOf(VectorPath path) {
+#if defined(XAV_X86_VECTORS)
+  if (path == VectorPath::kAvx2) return &CaptureLines::SweepAvx2;
+  if (path == VectorPath::kSse2) return &CaptureLines::SweepSse2;
+#endif
+  (void)path;
+  return &CaptureLines::SweepPortable;
+}
+
+}  // namespace
+
+void ReadCapture(ConversionContext& context, LineReader& capture, VectorPath path) {
+  CaptureLines lines(context);
+  const Sweep sweep = SweepOf(path);
+  try {
+    while (true) {
+      // The lines of the common blocks are looked at as they are found, in
+      // the reader's buffer; the reader takes the rest apart.
+      const std::string_view text = capture.TextAtHand();
+      if (!text.empty()) {
+        const char* next = (lines.*sweep)(text.data(), text.data() + text.size(), MayHoldIdentifierMessage(text));
+        capture.Skip(static_cast<std::size_t>(next - text.data()));
+      }
+      const LinesAtHand at_hand = capture.NextLines();
+      if (at_hand.lines.empty()) break;
+      lines.LookAt(at_hand.lines, MayHoldIdentifierMessage(at_hand.stretch));
     }
   } catch (Failure& failure) {
-    failure.Locate({"read", context.capture_file_name, number});
+    failure.Locate({"read", context.capture_file_name, lines.number()});
     throw;
   }
   context.lines.SetCaptureLine(0);
@@ -123,6 +228,9 @@ ConversionResult ConvertCapture(const ConversionServices& services,
   ConversionResult result;
   std::optional<Failure> failure;
   try {
+    // Each file the conversion makes is looked for by its DOS name; the
+    // directory is listed for that once, not once a file.
+    const std::unique_ptr<DirectoryListing> listing = services.files.ListWorkingDirectoryOnce();
     ConversionContext context(services, capture_file_name, configuration);
     try {
       Convert(context);

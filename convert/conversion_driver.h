@@ -6,6 +6,7 @@
 #include "convert/configuration.h"
 #include "convert/context.h"
 #include "convert/conversion_view.h"
+#include "text/byte_search.h"
 
 namespace xav {
 
@@ -24,9 +25,12 @@ struct ConversionResult {
 };
 
 // Step 3 of a conversion (README, "the road of a capture"): reads the
-// capture line by line through the pre-decoder into the line table. A failure says at which capture line
-// it happened; the line limit ends the reading as it ends the conversion.
-void ReadCapture(ConversionContext& context, LineReader& capture);
+// capture line by line through the pre-decoder into the line table. A
+// failure says at which capture line it happened; the line limit ends the
+// reading as it ends the conversion.
+// The lines of the reader's common blocks are found with the byte searches
+// of path (text/byte_search.h), which must run here; tests take each.
+void ReadCapture(ConversionContext& context, LineReader& capture, VectorPath path = BestVectorPath());
 
 ConversionResult ConvertCapture(const ConversionServices& services,
                                 const std::string& capture_file_name,

@@ -39,6 +39,21 @@ class PreDecoder {
     return PreDecodeLineOf(kind, line, kept);
   }
 
+  // Whether PreDecodeLine would drop the line at once, as chatter. A caller
+  // that drops such lines itself calls ChatterDropped before it hands over
+  // the next line: chatter ends a winds table. A capture that is mostly
+  // menus is gone through this way without a call for each line.
+  static bool IsChatter(std::string_view line, bool may_hold_identifier) {
+    return ClassifyCaptureLine(line, may_hold_identifier) == CaptureLineKind::kChatter;
+  }
+  void ChatterDropped() { winds_mode_ = false; }
+  // PreDecodeLine of a line that IsChatter found no chatter, without that
+  // look again.
+  bool PreDecodeOther(std::string_view line, std::string& kept, bool may_hold_identifier) {
+    const bool identifier = may_hold_identifier && HoldsIdentifierMessage(line);
+    return PreDecodeLineOf(identifier ? CaptureLineKind::kIdentifierMessage : CaptureLineKind::kOther, line, kept);
+  }
+
  private:
   bool PreDecodeLineOf(CaptureLineKind kind, std::string_view line, std::string& kept);
   void StoreHeading(std::string_view heading);

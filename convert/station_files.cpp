@@ -15,29 +15,47 @@ namespace {
 constexpr long kFirstSearchedEntry = 7;  // entries 1..6 are the report's own header
 constexpr int kSectionLimit = 4;
 
-// The non-empty lines of 1_XAV.DAT, and their listing in the text box.
-std::vector<std::string> ReadReportLines(ConversionContext& context) {
-  std::vector<std::string> lines;
-  std::size_t text = 0;
+// The non-empty lines of 1_XAV.DAT, all in one text, each a view of it
+// (so it is filled where it stays).
+struct ReportLines {
+  std::string text;
+  std::vector<std::string_view> lines;
+};
+
+// The report's lines, and their listing in the text box.
+void ReadReportLines(ConversionContext& context, ReportLines& report_lines) {
+  // Room for all the lines there may be, made once: no copy as they come,
+  // and no more memory touched than they take.
+  std::vector<std::size_t> ends;  // where each line ends in the text
+  ends.reserve(kReportLinesCapacity);
   std::string shown;  // one line of the listing, its buffer kept for the next
   auto report = context.services.files.OpenForReading(kReportFileName);
-  while (const auto line = report->NextLine()) {
-    if (line->empty()) continue;
-    if (static_cast<long>(lines.size()) >= kReportLinesCapacity) {
-      throw Failure(failure_number::kSubscriptOutOfRange, "more than 4000 report lines",
-                    {"read", std::string(kReportFileName)});
+  // The lines as many at a time as the reader has them: a call for each
+  // cost more than the rest of the reading.
+  for (LinesAtHand at_hand = report->NextLines(); !at_hand.lines.empty(); at_hand = report->NextLines()) {
+    for (const std::string_view line : at_hand.lines) {
+      if (line.empty()) continue;
+      if (static_cast<long>(ends.size()) >= kReportLinesCapacity) {
+        throw Failure(failure_number::kSubscriptOutOfRange, "more than 4000 report lines",
+                      {"read", std::string(kReportFileName)});
+      }
+      if (line.size() > kStringSpace - report_lines.text.size()) {
+        throw Failure(failure_number::kOutOfStringSpace, "report lines beyond 64 MiB",
+                      {"read", std::string(kReportFileName)});
+      }
+      report_lines.text += line;
+      ends.push_back(report_lines.text.size());
+      shown.assign(Left(line, 75)).append(kCrLf);
+      context.services.view.ReportLineListed(shown);
     }
-    if (line->size() > kStringSpace - text) {
-      throw Failure(failure_number::kOutOfStringSpace, "report lines beyond 64 MiB",
-                    {"read", std::string(kReportFileName)});
-    }
-    text += line->size();
-    shown.assign(Left(*line, 75)).append(kCrLf);
-    context.services.view.ReportLineListed(shown);
-    lines.emplace_back(*line);
   }
   report->Close();
-  return lines;
+  report_lines.lines.reserve(ends.size());
+  std::size_t begin = 0;
+  for (const std::size_t end : ends) {
+    report_lines.lines.push_back(std::string_view(report_lines.text).substr(begin, end - begin));
+    begin = end;
+  }
 }
 
 // A station file lives in the working directory: an identifier that would
@@ -85,13 +103,13 @@ struct HeadingLine {
   StoredLine next;        // its section's identifier line
 };
 
-std::vector<HeadingLine> FindHeadingLines(const std::vector<std::string>& report) {
+std::vector<HeadingLine> FindHeadingLines(const std::vector<std::string_view>& report) {
   std::vector<HeadingLine> found;
   for (std::size_t k = kFirstSearchedEntry - 1; k < report.size(); ++k) {
     int headings = 0;
     for (const ReportKind& kind : kReportKinds) headings += Contains(report[k], kind.heading) ? 1 : 0;
     if (headings == 0) continue;
-    const std::string_view next = k + 1 < report.size() ? std::string_view(report[k + 1]) : std::string_view{};
+    const std::string_view next = k + 1 < report.size() ? report[k + 1] : std::string_view{};
     found.push_back({k, headings, StoredLine(next)});
   }
   return found;
@@ -102,7 +120,7 @@ std::vector<HeadingLine> FindHeadingLines(const std::vector<std::string>& report
 // that opens another station's section ends it. Each heading of a line
 // counts as a section, and the heading line that opens a fourth is still
 // copied, with nothing after it.
-void CopySections(ConversionContext& context, const std::vector<std::string>& report,
+void CopySections(ConversionContext& context, const std::vector<std::string_view>& report,
                   const std::vector<HeadingLine>& headings, const std::string& identifier) {
   const std::string name = StationFileName(identifier);
   std::string echo;  // one echoed line, its buffer kept for the next
@@ -132,7 +150,9 @@ void UpdateStationFiles(ConversionContext& context) {
   view.TextReplaced(
       DosText().RuleLine(46).Line("LAST PASS - Updating MET files. Please wait... ").RuleLine(46).Line().text());
 
-  const std::vector<std::string> report = ReadReportLines(context);
+  ReportLines report_lines;
+  ReadReportLines(context, report_lines);
+  const std::vector<std::string_view>& report = report_lines.lines;
 
   view.StepStarted(ConversionStep::kUpdating);
   // Every station file gets its header before any section is copied.

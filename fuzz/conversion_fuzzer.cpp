@@ -64,6 +64,7 @@ class GuardedFileSystem final : public FileSystem {
   std::unique_ptr<DirectoryLock> LockWorkingDirectory(std::string_view file_in_it) override {
     return real_.LockWorkingDirectory(file_in_it);
   }
+  std::unique_ptr<DirectoryListing> ListWorkingDirectoryOnce() override { return real_.ListWorkingDirectoryOnce(); }
 
  private:
   PosixFileSystem real_;

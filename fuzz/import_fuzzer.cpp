@@ -30,6 +30,7 @@
 #include <cstdint>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <optional>
 #include <regex>
 #include <set>
@@ -289,6 +290,12 @@ std::size_t RemovedThousands(std::string number) {
 // "no report to write" last exactly when nothing was written.
 void CheckMessages(std::string_view error, int status, bool empty, const Counts& counts) {
   Require(error.empty() || error.back() == '\n', "standard error ends inside a line");
+  for (const char c : error) Require(!IsControl(c) || c == '\n', "a control character in a message");
+  if (status == import::exit_status::kUsage) {
+    // A usage error (an --ident file that cannot be read): nothing written.
+    Require(empty, "a capture after a usage error");
+    return;
+  }
   std::vector<std::string_view> lines;
   std::size_t start = 0;
   while (start < error.size()) {
@@ -433,9 +440,7 @@ void CheckConversion(const std::vector<std::string>& lines) {
   try {
     ReadCapture(context, capture);
   } catch (const LineLimitReached&) {
-    // Forecasts and winds rows have no limit of their own: a capture of
-    // more lines than the table holds is stored up to its limit.
-    Require(expected.size() > static_cast<std::size_t>(kLineTableCapacity), "the line limit too soon");
+    Finding("the converter's line limit: the importer writes no more than it holds");
   } catch (const Failure& failure) {
     Finding(std::string("pre-decoding failed: ") + failure.what());
   }
@@ -450,16 +455,66 @@ void CheckConversion(const std::vector<std::string>& lines) {
           "the pre-decoder did not store every line: \"" +
               (entries.size() < expected.size() ? expected[entries.size()] : std::string()) + "\"");
 
+  // Every line decoded as the converter decodes it: the stations observed,
+  // each with its stored lines; the report's non-empty lines within 4000.
+  std::set<std::string> observed;
+  for (const auto& entry : entries) {
+    const StoredLine stored(entry.text);
+    if (stored.type() == "SA") observed.insert(std::string(stored.station()));
+  }
+  std::size_t report_lines = 7;
   for (const auto& entry : entries) {
     const StoredLine stored(entry.text);
     const ReportKind* kind = FindReportKind(stored.type());
-    if (kind == nullptr || kind->type == "FD") continue;
+    if (kind == nullptr) continue;
     RequireOf(!ReadsAsSky(stored.station()), "an identifier that reads as sky", entry.text);
+    RequireOf(observed.contains(std::string(stored.station())) || kind->type == "FD",
+              "a forecast of a station without an observation", entry.text);
     test::RecordingDecoderServices services;
     DecodeReport(services, *kind, entry.text);
     RequireOf(services.failures.empty(), "the decoder failed", entry.text);
     if (kind->type == "SA") CheckObservationShown(entry.text, services.lines);
+    if (!observed.contains(std::string(stored.station()))) continue;
+    for (const auto& text : services.lines) {
+      for (const auto part : Split(text, '\n')) report_lines += part.empty() || part == "\r" ? 0 : 1;
+    }
   }
+  Require(report_lines <= 4000, "more than 4000 lines of the converter's report: " + std::to_string(report_lines));
+}
+
+// An input that starts "#!" names a file and an --ident file: "#!NAME\n",
+// the --ident file's text, "\n#!\n", then the reports, written to a file of
+// that name (a "/" or NUL in it made "_").
+struct Arguments {
+  std::vector<std::string> arguments{"-v"};
+  std::string standard_input;
+};
+
+Arguments ArgumentsOf(std::string_view input) {
+  Arguments made;
+  if (!input.starts_with("#!")) {
+    made.standard_input = std::string(input);
+    return made;
+  }
+  const auto name_end = input.find('\n');
+  const auto ident_end = input.find("\n#!\n", name_end == std::string_view::npos ? input.size() : name_end);
+  if (name_end == std::string_view::npos || ident_end == std::string_view::npos) {
+    made.standard_input = std::string(input);
+    return made;
+  }
+  std::string name(input.substr(2, std::min<std::size_t>(name_end - 2, 200)));
+  for (char& c : name) {
+    if (c == '/' || c == '\0') c = '_';
+  }
+  if (name.empty() || name == "." || name == ".." || name == "ident" || name == "-" || name.starts_with('-')) {
+    name = "x" + name;
+  }
+  EnterWorkDirectory();
+  RemoveFilesExcept({});
+  std::ofstream(name, std::ios::binary) << input.substr(ident_end + 4);
+  std::ofstream("ident", std::ios::binary) << input.substr(name_end + 1, ident_end - name_end - 1);
+  made.arguments = {"-v", "--ident", "ident", name};
+  return made;
 }
 
 }  // namespace
@@ -467,9 +522,10 @@ void CheckConversion(const std::vector<std::string>& lines) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace xav;
-  std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
+  const auto made = fuzz::ArgumentsOf(std::string_view(reinterpret_cast<const char*>(data), size));
+  std::istringstream in(made.standard_input);
   std::ostringstream out, err;
-  const int status = import::RunImport({"-v"}, in, out, err);
+  const int status = import::RunImport(made.arguments, in, out, err);
   const std::string capture = out.str();
 
   const auto lines = fuzz::CaptureLines(capture);

@@ -4,12 +4,15 @@
 // and the one winds table with its rows in the old form, then the capture
 // written: the observations, the forecasts, then the table, each line ended
 // by CR LF.
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "importer/import_error.h"
 #include "importer/messages.h"
 #include "importer/report_reader.h"
+#include "importer/report_selection.h"
 #include "importer/station_names.h"
 #include "importer/station_selection.h"
 
@@ -23,6 +26,24 @@ struct CaptureAssembly {
   bool Empty() const { return capture.empty(); }
 };
 
+// The reports offered one by one as the reader finds them, then the capture.
+class CaptureAssembler {
+ public:
+  CaptureAssembler(const StationNames& names, const StationSelection& selection)
+      : names_(names), wanted_(selection), selector_(selection) {}
+  void Add(const ReportText& report);
+  CaptureAssembly Finish(const std::vector<WindsTable>& tables);
+
+ private:
+  const StationNames& names_;
+  const StationSelection& wanted_;
+  ReportSelector selector_;
+  std::vector<ImportError> translation_errors_;
+  // Each error once, counted: a large input repeats the same ones.
+  std::map<std::tuple<Cause, std::string, std::string>, std::size_t> error_at_;
+};
+
+// Every report at once.
 CaptureAssembly AssembleCapture(const std::vector<ReportText>& reports, const std::vector<WindsTable>& tables,
                                 const StationNames& names, const StationSelection& selection = {});
 

@@ -10,6 +10,8 @@ namespace xav::import {
 
 enum class Cause {
   // Left out.
+  kLineTooLong,
+  kReportTooLong,
   kNoStation,
   kNotAStation,
   kNoTime,
@@ -23,6 +25,7 @@ enum class Cause {
   kIdentifierReadAsSky,
   kSharedIdentifier,
   kNoRoom,
+  kConverterFull,
   kTableNotLowLevel,
   kTableHeaderNotLevelsOnly,
   kSecondTable,
@@ -47,6 +50,7 @@ struct ImportError {
   Cause cause;
   std::string subject;  // a station (KDSM), a winds row (AMA) or a table
   std::string detail;   // what -v adds: the report kind, the group, the other station
+  int times = 1;        // reports alike in all three (the same station's, again and again)
 };
 
 // Whether the cause leaves its subject out of the capture.

@@ -1,17 +1,27 @@
 #include "importer/import_program.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
+#include <new>
 #include <optional>
+#include <set>
 #include <sstream>
+#include <utility>
 #include <variant>
 
 #include "importer/capture_assembly.h"
+#include "importer/diagnostics.h"
 #include "importer/fetching.h"
 #include "importer/import_options.h"
+#include "importer/input_lines.h"
 #include "importer/messages.h"
 #include "importer/output_file.h"
 #include "importer/report_reader.h"
@@ -25,10 +35,11 @@ namespace xav::import {
 namespace {
 
 constexpr std::string_view kProgram = "xavcis-import";
+constexpr std::string_view kStandardOutput = "-";
 
-int UsageFailure(std::ostream& standard_error, const std::string& why) {
-  standard_error << kProgram << ": " << why << "\n"
-                 << "Try '" << kProgram << " --help'.\n";
+int UsageFailure(Diagnostics& say, const std::string& why) {
+  say.Line(why);
+  say.Plain("Try '" + std::string(kProgram) + " --help'.");
   return exit_status::kUsage;
 }
 
@@ -41,19 +52,55 @@ std::vector<std::string> FilesOfThisDirectory() {
   return names;
 }
 
-// Reads the input files (standard input for "-"); the reason when one
-// cannot be read.
+// A file opened for reading, or why it cannot be: a directory is no input.
+struct OpenedFile {
+  int fd = -1;
+  struct stat status {};
+  std::string why;
+  ~OpenedFile() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+void Open(const std::string& name, OpenedFile& file) {
+  file.fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (file.fd < 0) {
+    file.why = "cannot read " + name + ": " + std::strerror(errno);
+  } else if (::fstat(file.fd, &file.status) == 0 && S_ISDIR(file.status.st_mode)) {
+    file.why = "cannot read " + name + ": " + std::strerror(EISDIR);
+  }
+}
+
+// Reads the input files (standard input for "-"), each once; the reason
+// when one cannot be read.
 std::optional<std::string> ReadInputs(const std::vector<std::string>& inputs, std::istream& standard_input,
-                                      ReportReader& reader) {
+                                      const ImportWorld& world, ReportReader& reader, Diagnostics& say) {
+  std::set<std::pair<dev_t, ino_t>> read;
   for (const auto& input : inputs) {
     if (input == "-") {
-      reader.Read(standard_input, "(standard input)");
+      int error = 0;
+      if (world.input_descriptor >= 0) {
+        struct stat status {};
+        if (::fstat(world.input_descriptor, &status) == 0 && S_ISDIR(status.st_mode)) error = EISDIR;
+        DescriptorSource source(world.input_descriptor);
+        if (error == 0) error = reader.Read(source, "(standard input)");
+      } else {
+        error = reader.Read(standard_input, "(standard input)");
+      }
+      if (error != 0) return "cannot read standard input: " + std::string(std::strerror(error));
       continue;
     }
-    std::ifstream file(input, std::ios::binary);
-    if (!file) return "cannot read " + input;
-    reader.Read(file, input);
-    if (file.bad()) return "cannot read " + input;
+    OpenedFile file;
+    Open(input, file);
+    if (!file.why.empty()) return file.why;
+    if (!read.insert({file.status.st_dev, file.status.st_ino}).second) {
+      say.Line(input + " is named twice: read once");
+      continue;
+    }
+    DescriptorSource source(file.fd);
+    if (const int error = reader.Read(source, input); error != 0) {
+      return "cannot read " + input + ": " + std::strerror(error);
+    }
   }
   return std::nullopt;
 }
@@ -65,12 +112,12 @@ struct Fetched {
 };
 
 Fetched FetchInto(const ImportOptions& options, const StationSelection& selection, const ImportWorld& world,
-                  ReportReader& reader, std::ostream& standard_error) {
+                  ReportReader& reader, Diagnostics& say) {
   const char* environment_base = std::getenv(std::string(kServiceBaseVariable).c_str());
   const auto base = ResolveServiceBase(options.source, environment_base);
-  if (!base.error.empty()) return {UsageFailure(standard_error, base.error), false};
+  if (!base.error.empty()) return {UsageFailure(say, base.error), false};
   auto settings = http::MakeFetchSettings(ImportUserAgent(), options.cacert.value_or(""), http::ReadFetchEnvironment());
-  if (!settings.error.empty()) return {UsageFailure(standard_error, settings.error), false};
+  if (!settings.error.empty()) return {UsageFailure(say, settings.error), false};
 
   std::unique_ptr<http::Fetcher> own;
   http::Fetcher* fetcher = world.fetcher;
@@ -80,29 +127,16 @@ Fetched FetchInto(const ImportOptions& options, const StationSelection& selectio
   }
   const FetchPlan plan = PlanFetch(base.base, selection);
   StatusLine status;
-  std::size_t shown = 0;
-  if (world.status_line && !options.quiet) {
-    status = [&](std::string_view line) {
-      // One line, replaced as it goes: back to its start, and blanks over
-      // what a longer line left.
-      standard_error << "\r" << line;
-      if (line.size() < shown) standard_error << std::string(shown - line.size(), ' ') << "\r" << line;
-      shown = line.size();
-      standard_error.flush();
-    };
-  }
+  if (world.status_line && !options.quiet) status = [&](std::string_view line) { say.Status(line); };
   const FetchOutcome outcome = FetchPlanned(*fetcher, base.base, plan, status);
-  if (shown > 0) standard_error << "\r" << std::string(shown, ' ') << "\r";
+  say.EndStatus();
 
   if (options.save) {
-    if (const auto why = WriteWholeFile(*options.save, outcome.saved); !why.empty()) {
-      standard_error << kProgram << ": --save: " << why << "\n";
-    }
+    if (const auto why = WriteWholeFile(*options.save, outcome.saved); !why.empty()) say.Line("--save: " + why);
   }
-  for (const auto& failure : outcome.failures) standard_error << kProgram << ": " << failure << "\n";
+  for (const auto& failure : outcome.failures) say.Line(failure);
   if (!outcome.any_observations) {
-    standard_error << kProgram << ": the weather service could not be reached or refused the request: "
-                   << "nothing written\n";
+    say.Line("the weather service could not be reached or refused the request: nothing written");
     return {exit_status::kUnreachable, false};
   }
   for (const auto& text : outcome.texts) {
@@ -112,7 +146,7 @@ Fetched FetchInto(const ImportOptions& options, const StationSelection& selectio
   if (!outcome.missing.empty()) {
     std::string missing;
     for (const auto& what : outcome.missing) missing += (missing.empty() ? "" : ", ") + what;
-    standard_error << kProgram << ": written without what did not come: " << missing << "\n";
+    say.Line("written without what did not come: " + missing);
   }
   if (!plan.without_winds.empty() && !options.quiet) {
     std::string names;
@@ -120,11 +154,100 @@ Fetched FetchInto(const ImportOptions& options, const StationSelection& selectio
       names += (k == 0 ? "" : ", ") + plan.without_winds[k];
     }
     if (plan.without_winds.size() > 5) names += ", ...";
-    standard_error << kProgram << ": " << WithThousands(static_cast<long>(plan.without_winds.size()))
-                   << (plan.without_winds.size() == 1 ? " station lies" : " stations lie")
-                   << " outside the winds table's region and get no winds (" << names << ")\n";
+    say.Line(WithThousands(static_cast<long>(plan.without_winds.size())) +
+             (plan.without_winds.size() == 1 ? " station lies" : " stations lie") +
+             " outside the winds table's region and gets no winds (" + names + ")");
   }
   return {std::nullopt, !outcome.missing.empty()};
+}
+
+// The answer to --help or --version, and whether it could be written.
+int Answer(std::ostream& standard_output, const std::string& text, Diagnostics& say) {
+  errno = 0;
+  standard_output << text;
+  standard_output.flush();
+  if (standard_output) return exit_status::kWritten;
+  say.Line("cannot write to standard output" + (errno != 0 ? ": " + std::string(std::strerror(errno)) : ""));
+  return exit_status::kNothing;
+}
+
+int Run(const std::vector<std::string>& arguments, std::istream& standard_input, std::ostream& standard_output,
+        const ImportWorld& world, Diagnostics& say) {
+  const auto parsed = ParseImportOptions(arguments);
+  if (const auto* error = std::get_if<UsageError>(&parsed)) return UsageFailure(say, error->why);
+  const ImportOptions& options = std::get<ImportOptions>(parsed);
+  if (options.help) return Answer(standard_output, HelpText(), say);
+  if (options.version) return Answer(standard_output, std::string(kProgram) + " " + std::string(kVersion) + "\n", say);
+
+  StationNames names;
+  if (options.ident) {
+    OpenedFile ident;
+    Open(*options.ident, ident);
+    if (!ident.why.empty()) {
+      say.Line(ident.why);
+      return exit_status::kUsage;
+    }
+    DescriptorSource source(ident.fd);
+    if (const auto fault = names.AddFromFile(source)) {
+      say.Line(*options.ident + ": " + *fault);
+      return exit_status::kUsage;
+    }
+  }
+  const auto chosen = SelectionOf(options, names, options.refresh ? FilesOfThisDirectory() : std::vector<std::string>{});
+  if (const auto* why = std::get_if<std::string>(&chosen)) return UsageFailure(say, *why);
+  const StationSelection& selection = std::get<StationSelection>(chosen);
+
+  ReportReader reader;
+  CaptureAssembler assembler(names, selection);
+  reader.SetSink([&](ReportText report) { assembler.Add(report); });
+  bool partial = false;
+  if (options.fetch) {
+    const auto fetched = FetchInto(options, selection, world, reader, say);
+    if (fetched.status) return *fetched.status;
+    partial = fetched.partial;
+  } else {
+    const auto inputs = options.inputs.empty() ? std::vector<std::string>{"-"} : options.inputs;
+    if (world.input_terminal && std::find(inputs.begin(), inputs.end(), "-") != inputs.end()) {
+      say.Line("reading reports from the terminal until Ctrl-D");
+    }
+    if (const auto why = ReadInputs(inputs, standard_input, world, reader, say)) {
+      say.Line(*why);
+      return exit_status::kUsage;
+    }
+  }
+
+  const auto assembly = assembler.Finish(reader.tables());
+  std::vector<ImportError> errors = reader.errors();
+  errors.insert(errors.end(), assembly.errors.begin(), assembly.errors.end());
+  if (!options.quiet) {
+    for (const auto& line : CauseLines(errors, options.verbose)) say.Line(line);
+  }
+  ImportCounts counts = assembly.counts;
+  counts.passed_over = reader.skipped_lines();
+  counts.left_out += static_cast<int>(reader.errors().size());
+  if (assembly.Empty()) {
+    say.Line("no report to write" + (selection.kind() != StationSelection::Kind::kAll
+                                         ? " of the stations " + selection.Description()
+                                         : std::string()));
+    return exit_status::kNothing;
+  }
+  if (options.output && *options.output != kStandardOutput) {
+    if (const auto why = WriteWholeFile(*options.output, assembly.capture); !why.empty()) {
+      say.Line(why);
+      return exit_status::kNothing;
+    }
+  } else {
+    errno = 0;
+    standard_output << assembly.capture;
+    standard_output.flush();
+    if (!standard_output) {
+      say.Line("cannot write to standard output" + (errno != 0 ? ": " + std::string(std::strerror(errno)) : ""));
+      return exit_status::kNothing;
+    }
+  }
+  if (!options.quiet) say.Line(SummaryLine(counts));
+  const bool left_out = assembly.LeftOut() || !reader.errors().empty();
+  return left_out || partial ? exit_status::kLeftOut : exit_status::kWritten;
 }
 
 }  // namespace
@@ -133,80 +256,15 @@ std::string HelpText() { return ImportHelpText(); }
 
 int RunImport(const std::vector<std::string>& arguments, std::istream& standard_input,
               std::ostream& standard_output, std::ostream& standard_error, const ImportWorld& world) {
-  const auto parsed = ParseImportOptions(arguments);
-  if (const auto* error = std::get_if<UsageError>(&parsed)) return UsageFailure(standard_error, error->why);
-  const ImportOptions& options = std::get<ImportOptions>(parsed);
-  if (options.help) {
-    standard_output << HelpText();
-    return exit_status::kWritten;
-  }
-  if (options.version) {
-    standard_output << kProgram << " " << kVersion << "\n";
-    return exit_status::kWritten;
-  }
-
-  StationNames names;
-  if (options.ident) {
-    std::ifstream ident(*options.ident, std::ios::binary);
-    if (!ident) {
-      standard_error << kProgram << ": cannot read " << *options.ident << "\n";
-      return exit_status::kUsage;
-    }
-    if (const auto fault = names.AddFromFile(ident)) {
-      standard_error << kProgram << ": " << *options.ident << ": " << *fault << "\n";
-      return exit_status::kUsage;
-    }
-  }
-  const auto chosen = SelectionOf(options, names, options.refresh ? FilesOfThisDirectory() : std::vector<std::string>{});
-  if (const auto* why = std::get_if<std::string>(&chosen)) return UsageFailure(standard_error, *why);
-  const StationSelection& selection = std::get<StationSelection>(chosen);
-
-  ReportReader reader;
-  bool partial = false;
-  if (options.fetch) {
-    const auto fetched = FetchInto(options, selection, world, reader, standard_error);
-    if (fetched.status) return *fetched.status;
-    partial = fetched.partial;
-  } else {
-    const auto inputs = options.inputs.empty() ? std::vector<std::string>{"-"} : options.inputs;
-    if (world.input_terminal && std::find(inputs.begin(), inputs.end(), "-") != inputs.end()) {
-      standard_error << kProgram << ": reading reports from the terminal until Ctrl-D\n";
-    }
-    if (const auto why = ReadInputs(inputs, standard_input, reader)) {
-      standard_error << kProgram << ": " << *why << "\n";
-      return exit_status::kUsage;
-    }
-  }
-
-  const auto assembly = AssembleCapture(reader.reports(), reader.tables(), names, selection);
-  if (!options.quiet) {
-    for (const auto& line : CauseLines(assembly.errors, options.verbose)) {
-      standard_error << kProgram << ": " << line << "\n";
-    }
-  }
-  ImportCounts counts = assembly.counts;
-  counts.passed_over = reader.skipped_lines();
-  if (assembly.Empty()) {
-    standard_error << kProgram << ": no report to write";
-    if (selection.kind() != StationSelection::Kind::kAll) standard_error << " of the stations " << selection.Description();
-    standard_error << "\n";
+  Diagnostics say(standard_error, world.glyphs);
+  try {
+    return Run(arguments, standard_input, standard_output, world, say);
+  } catch (const std::bad_alloc&) {
+    // Nothing is written before the capture is whole: a capture file, if
+    // any, stays as it was.
+    say.Line("out of memory: nothing written");
     return exit_status::kNothing;
   }
-  if (options.output) {
-    if (const auto why = WriteWholeFile(*options.output, assembly.capture); !why.empty()) {
-      standard_error << kProgram << ": " << why << "\n";
-      return exit_status::kNothing;
-    }
-  } else {
-    standard_output << assembly.capture;
-    standard_output.flush();
-    if (!standard_output) {
-      standard_error << kProgram << ": cannot write to standard output\n";
-      return exit_status::kNothing;
-    }
-  }
-  if (!options.quiet) standard_error << kProgram << ": " << SummaryLine(counts) << "\n";
-  return assembly.LeftOut() || partial ? exit_status::kLeftOut : exit_status::kWritten;
 }
 
 }  // namespace xav::import

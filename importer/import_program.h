@@ -30,8 +30,10 @@ inline constexpr std::array kEveryStatus{kWritten, kLeftOut, kUsage, kNothing, k
 // is a terminal that shows a status line.
 struct ImportWorld {
   http::Fetcher* fetcher = nullptr;
-  bool status_line = false;
+  bool status_line = false;     // standard error is a terminal: the fetch's status line
   bool input_terminal = false;  // standard input is a terminal: say how to end it
+  bool glyphs = false;          // standard error is a UTF-8 terminal: controls as glyphs
+  int input_descriptor = -1;    // standard input's, to read it with its errors; else the stream
 };
 
 // The exit status is one of exit_status::Status.

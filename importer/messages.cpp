@@ -20,6 +20,10 @@ struct CauseText {
 };
 
 constexpr std::array kCauseTexts{
+    CauseText{Cause::kLineTooLong, true, "input line", "input lines",
+              "longer than 64 KiB left out, read past", "", "left out: longer than 64 KiB"},
+    CauseText{Cause::kReportTooLong, true, "report", "reports",
+              "of more than 64 KiB left out, read past", "", "left out: more than 64 KiB"},
     CauseText{Cause::kNoStation, true, "report", "reports", "without a station identifier left out", "",
               "left out: no station identifier"},
     CauseText{Cause::kNotAStation, true, "report", "reports",
@@ -112,9 +116,12 @@ constexpr std::array kCauseTexts{
               "a temperature above zero, or none, from the fourth group on: shown after a minus sign"},
     CauseText{Cause::kNotReported, false, "station", "stations", "selected sent no report", "",
               "sent no report"},
-    CauseText{Cause::kForecastWithoutObservation, false, "forecast", "forecasts",
-              "of stations without an observation: they reach no station file", "",
-              "no observation of the station: the forecast reaches no station file"},
+    CauseText{Cause::kForecastWithoutObservation, true, "forecast", "forecasts",
+              "of stations without an observation left out: the converter decodes those of observed stations only",
+              "", "left out: no observation of the station"},
+    CauseText{Cause::kConverterFull, true, "report", "reports",
+              "left out: the converter holds 3999 stored lines, 64 MiB of them and 4000 lines of its report", "",
+              "left out: beyond what the converter holds"},
 };
 
 const CauseText& TextOf(Cause cause) {
@@ -143,7 +150,8 @@ std::vector<std::string> CauseLines(const std::vector<ImportError>& errors, bool
   if (verbose) {
     for (const auto& error : errors) {
       lines.push_back(error.subject + (error.detail.empty() ? "" : " " + error.detail) + ": " +
-                      std::string(TextOf(error.cause).reason));
+                      std::string(TextOf(error.cause).reason) +
+                      (error.times > 1 ? " (" + WithThousands(error.times) + " times)" : std::string()));
     }
   }
   // The causes in the order of the table: what was left out first.
@@ -153,15 +161,16 @@ std::vector<std::string> CauseLines(const std::vector<ImportError>& errors, bool
     const auto found = by_cause.find(text.cause);
     if (found == by_cause.end()) continue;
     const auto& those = found->second;
+    long count = 0;
+    for (const auto* error : those) count += error->times;
     std::vector<std::string> names;
     for (const auto* error : those) {
       if (std::find(names.begin(), names.end(), error->subject) == names.end()) {
         names.push_back(error->subject);
       }
     }
-    std::string line = WithThousands(static_cast<long>(those.size())) + " " +
-                       std::string(those.size() == 1 ? text.one : text.many) + " " + std::string(text.text) +
-                       " (";
+    std::string line = WithThousands(count) + " " + std::string(count == 1 ? text.one : text.many) + " " +
+                       std::string(text.text) + " (";
     for (std::size_t k = 0; k < names.size() && k < kNamesShown; ++k) {
       line += (k == 0 ? "" : ", ") + names[k];
     }

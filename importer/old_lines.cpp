@@ -79,6 +79,12 @@ OldLine ObservationLine(const Observation& observation, std::string_view old_id)
   if (!conditions.wind || conditions.wind->kind == WindGroup::Kind::kMissing) limit(Cause::kMissingWind);
   if (StrongWind(conditions.wind)) limit(Cause::kStrongWind);
 
+  // The decoding: heading and identifier; with a pressure group the
+  // visibility, the time, a line for each sky word, two of pressure and
+  // three of temperatures and wind.
+  int sky_lines = 0;
+  for (std::size_t k = 3; k < words.size(); ++k) sky_lines += oldform::ReadsAsSky(words[k]) ? 1 : 0;
+  result.decoded_lines = pressure == "M" ? 2 : 2 + 2 + sky_lines + 5;
   words.push_back(pressure + "/" + TemperatureField(temperatures.temperature) + "/" +
                   TemperatureField(temperatures.dew_point) + "/" + WindField(conditions.wind) + "/" +
                   altimeter);
@@ -123,7 +129,13 @@ OldLine ForecastLine(const Forecast& forecast, std::string_view old_id) {
   // The text after the last space is never read: a "." glued to the last
   // word makes it that text, so the last word must not be sky.
   result.text = Joined(words);
-  result.text += oldform::ReadsAsSky(words.back()) || words.size() <= 3 ? " ." : ".";
+  const bool own_piece = oldform::ReadsAsSky(words.back()) || words.size() <= 3;
+  result.text += own_piece ? " ." : ".";
+  // The decoding: heading and identifier, and a line for each sky word it reads.
+  result.decoded_lines = 2;
+  for (std::size_t k = 0; k < words.size() - (own_piece ? 0 : 1); ++k) {
+    result.decoded_lines += oldform::ReadsAsSky(words[k]) ? 1 : 0;
+  }
   return result;
 }
 

@@ -13,6 +13,7 @@ namespace xav::import {
 struct OldLine {
   std::string text;           // without a line end
   std::vector<Cause> limits;  // what the converter cannot show of the report
+  int decoded_lines = 0;      // the non-empty lines its decoding adds to the converter's report
 };
 
 // III SA hhmm sky... [weather] visibility ppp/TT/DD/ddss/aaa (RS for a

@@ -67,13 +67,31 @@ bool IsWindsRow(std::string_view line) {
 
 }  // namespace
 
-void ReportReader::Read(std::istream& input, std::string_view name) {
+int ReportReader::Read(ByteSource& input, std::string_view name) {
+  InputLines lines(input);
   std::string line;
+  bool too_long = false;
   long number = 0;
-  while (std::getline(input, line)) ReadLine(line, name, ++number);
+  while (lines.Next(line, too_long)) {
+    ++number;
+    if (too_long) {
+      // Read past, not held: it ends the report or table it stood in.
+      EndOfInput();
+      errors_.push_back(ImportError{Cause::kLineTooLong, std::string(name) + ":" + std::to_string(number), ""});
+      ++skipped_lines_;
+      continue;
+    }
+    ReadLine(line, name, number);
+  }
   EndOfInput();
   context_ = Context::kNone;
   last_heading_.clear();
+  return lines.error();
+}
+
+int ReportReader::Read(std::istream& input, std::string_view name) {
+  StreamSource source(input);
+  return Read(source, name);
 }
 
 void ReportReader::EndOfInput() {
@@ -82,8 +100,18 @@ void ReportReader::EndOfInput() {
 }
 
 void ReportReader::ClosePending() {
-  if (pending_) reports_.push_back(std::move(*pending_));
+  if (pending_ && pending_too_long_) {
+    const auto words = SplitWords(std::string_view(pending_->text).substr(0, 64));
+    const Heading heading = ReadHeading(words);
+    errors_.push_back(ImportError{Cause::kReportTooLong,
+                                  heading.station ? std::string(heading.station->icao) : std::string("?"), ""});
+  } else if (pending_ && sink_) {
+    sink_(std::move(*pending_));
+  } else if (pending_) {
+    reports_.push_back(std::move(*pending_));
+  }
   pending_.reset();
+  pending_too_long_ = false;
 }
 
 void ReportReader::AddToPending(std::string_view text) {
@@ -93,7 +121,11 @@ void ReportReader::AddToPending(std::string_view text) {
     ends = true;
   }
   text = Trimmed(text);
-  if (!text.empty()) {
+  // A report put together from more than 64 KiB of lines is none: its
+  // beginning is kept to name it, the rest read past.
+  if (!text.empty() && pending_->text.size() + 1 + text.size() > kLongestInputLine) {
+    pending_too_long_ = true;
+  } else if (!text.empty()) {
     if (!pending_->text.empty()) pending_->text += ' ';
     pending_->text += text;
   }

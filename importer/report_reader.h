@@ -5,12 +5,15 @@
 // winds-aloft bulletins with their level header and station rows. Each
 // report is recognised by its heading groups, in any mix and order; every
 // other line is passed over and counted.
+#include <functional>
 #include <istream>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "importer/import_error.h"
+#include "importer/input_lines.h"
 #include "importer/winds_table.h"
 
 namespace xav::import {
@@ -23,8 +26,13 @@ struct ReportText {
 
 class ReportReader {
  public:
-  // Reads a whole input; name is used in messages.
-  void Read(std::istream& input, std::string_view name);
+  // Each report as it is found goes to the sink (then reports() stays
+  // empty), so that the reports of a large input need not be held at once.
+  void SetSink(std::function<void(ReportText)> sink) { sink_ = std::move(sink); }
+  // Reads a whole input; name is used in messages. Returns 0, or the errno
+  // of a read that failed (what came before it is kept).
+  int Read(ByteSource& input, std::string_view name);
+  int Read(std::istream& input, std::string_view name);
   void ReadLine(std::string_view line, std::string_view name, long number);
   // Ends a report or table still open at the end of an input.
   void EndOfInput();
@@ -32,6 +40,8 @@ class ReportReader {
   std::vector<ReportText>& reports() { return reports_; }
   std::vector<WindsTable>& tables() { return tables_; }
   long skipped_lines() const { return skipped_lines_; }
+  // Lines and reports too long to take, each left out.
+  const std::vector<ImportError>& errors() const { return errors_; }
 
  private:
   enum class Context { kNone, kMetar, kSpeci, kTaf };
@@ -41,7 +51,10 @@ class ReportReader {
 
   std::vector<ReportText> reports_;
   std::vector<WindsTable> tables_;
+  std::function<void(ReportText)> sink_;
   std::optional<ReportText> pending_;
+  bool pending_too_long_ = false;
+  std::vector<ImportError> errors_;
   bool in_table_ = false;
   Context context_ = Context::kNone;
   std::string last_heading_;

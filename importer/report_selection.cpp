@@ -1,9 +1,7 @@
 #include "importer/report_selection.h"
 
 #include <algorithm>
-#include <map>
 #include <set>
-#include <string>
 
 namespace xav::import {
 namespace {
@@ -26,91 +24,112 @@ int Rank(const TranslatedReport& report) {
   return report.old_id.source == OldIdentifier::Source::kIdentFile ? 1 : 2;
 }
 
-std::map<std::string, const TranslatedReport*> OwnersOfIdentifiers(const std::vector<const TranslatedReport*>& reports) {
-  std::map<std::string, const TranslatedReport*> owners;
-  for (const TranslatedReport* report : reports) {
-    auto [at, added] = owners.try_emplace(report->old_id.text, report);
-    if (!added && Rank(*report) < Rank(*at->second)) at->second = report;
-  }
-  return owners;
+ImportError Shared(const std::string& icao, const std::string& kind, const std::string& old_id,
+                   const std::string& owner) {
+  return ImportError{Cause::kSharedIdentifier, icao, kind + " (" + old_id + " is " + owner + "'s)"};
 }
 
-// Keeps the latest of each station; at equal times the later in the input.
-void Offer(std::map<std::string, const TranslatedReport*>& latest, std::vector<std::string>& order,
-           const TranslatedReport& report, int& replaced) {
-  const auto [at, added] = latest.try_emplace(report.old_id.text, &report);
-  if (added) {
-    order.push_back(report.old_id.text);
+// Keeps the latest of a station's reports of a kind; at equal times the
+// later in the input.
+void Keep(std::optional<TranslatedReport>& latest, long& first, long sequence, TranslatedReport report,
+          int& replaced) {
+  if (!latest) {
+    latest = std::move(report);
+    first = sequence;
     return;
   }
   ++replaced;
-  if (!IsEarlier(report.time, at->second->time)) at->second = &report;
+  if (!IsEarlier(report.time, latest->time)) latest = std::move(report);
 }
 
 }  // namespace
 
-ReportSelection SelectReports(const std::vector<TranslatedReport>& all_reports, const StationSelection& wanted) {
-  ReportSelection selection;
-  std::vector<const TranslatedReport*> reports;
-  std::map<std::string, double> place;  // of each selected station
-  for (const auto& report : all_reports) {
-    const auto at = wanted.PlaceOf(report.icao);
-    if (!at) {
-      ++selection.not_selected;
-      continue;
-    }
-    place[report.icao] = *at;
-    reports.push_back(&report);
+void ReportSelector::Offer(TranslatedReport report) {
+  const auto place = wanted_.PlaceOf(report.icao);
+  if (!place) {
+    ++not_selected_;
+    return;
   }
-  // Named stations that sent nothing.
-  for (const auto& icao : wanted.named()) {
-    if (!place.contains(icao)) selection.errors.push_back(ImportError{Cause::kNotReported, icao, ""});
-  }
-  const auto owners = OwnersOfIdentifiers(reports);
-  std::map<std::string, const TranslatedReport*> observations, forecasts;
-  std::vector<std::string> observation_order, forecast_order;
-  for (const TranslatedReport* selected : reports) {
-    const TranslatedReport& report = *selected;
-    const TranslatedReport& owner = *owners.at(report.old_id.text);
-    if (owner.icao != report.icao) {
-      selection.errors.push_back(ImportError{Cause::kSharedIdentifier, report.icao,
-                                             report.kind_word + " (" + report.old_id.text + " is " + owner.icao + "'s)"});
-      continue;
+  if (!wanted_.named().empty()) seen_.insert(report.icao);
+  const long sequence = sequence_++;
+  const std::string old_id = report.old_id.text;
+  auto [at, added] = holders_.try_emplace(old_id);
+  Holder& holder = at->second;
+  if (added) {
+    holder.icao = report.icao;
+    holder.rank = Rank(report);
+    holder.place = *place;
+  } else if (holder.icao != report.icao) {
+    if (Rank(report) >= holder.rank) {
+      errors_.push_back(Shared(report.icao, report.kind_word, old_id, holder.icao));
+      return;
     }
-    if (report.kind == TranslatedReport::Kind::kObservation) {
-      Offer(observations, observation_order, report, selection.replaced);
-    } else {
-      Offer(forecasts, forecast_order, report, selection.replaced);
-    }
+    // A station of a better claim takes the identifier: what the other
+    // sent is left out, as if it had never been chosen.
+    for (const auto& kind : holder.offered) errors_.push_back(Shared(holder.icao, kind, old_id, report.icao));
+    holder = Holder{report.icao, Rank(report), *place, std::nullopt, std::nullopt, -1, -1, 0, {}};
   }
+  holder.offered.push_back(report.kind_word);
+  if (report.kind == TranslatedReport::Kind::kObservation) {
+    Keep(holder.observation, holder.first_observation, sequence, std::move(report), holder.replaced);
+  } else {
+    Keep(holder.forecast, holder.first_forecast, sequence, std::move(report), holder.replaced);
+  }
+}
 
+ReportSelection ReportSelector::Finish() {
+  ReportSelection selection;
+  selection.errors = std::move(errors_);
+  selection.not_selected = not_selected_;
+  // Named stations that sent nothing.
+  for (const auto& icao : wanted_.named()) {
+    if (!seen_.contains(icao)) {
+      selection.errors.push_back(ImportError{Cause::kNotReported, icao, ""});
+    }
+  }
+  std::vector<Holder*> observed, forecast;
+  for (auto& [old_id, holder] : holders_) {
+    selection.replaced += holder.replaced;
+    if (holder.observation) observed.push_back(&holder);
+    if (holder.forecast) forecast.push_back(&holder);
+  }
   // At most 100 stations, in the selection's order, then in the order of
   // their first observation; a station without room loses its forecast too.
-  std::stable_sort(observation_order.begin(), observation_order.end(), [&](const auto& a, const auto& b) {
-    return place.at(observations.at(a)->icao) < place.at(observations.at(b)->icao);
+  std::sort(observed.begin(), observed.end(), [](const Holder* a, const Holder* b) {
+    return a->place != b->place ? a->place < b->place : a->first_observation < b->first_observation;
   });
-  std::set<std::string> without_room;
-  for (std::size_t k = 0; k < observation_order.size(); ++k) {
-    const TranslatedReport* report = observations.at(observation_order[k]);
+  std::sort(forecast.begin(), forecast.end(),
+            [](const Holder* a, const Holder* b) { return a->first_forecast < b->first_forecast; });
+  std::set<const Holder*> without_room;
+  for (std::size_t k = 0; k < observed.size(); ++k) {
+    TranslatedReport& report = *observed[k]->observation;
     if (k < static_cast<std::size_t>(kMostStations)) {
-      selection.observations.push_back(report);
+      selection.observations.push_back(std::move(report));
     } else {
-      without_room.insert(observation_order[k]);
-      selection.errors.push_back(ImportError{Cause::kNoRoom, report->icao, report->kind_word});
+      without_room.insert(observed[k]);
+      selection.errors.push_back(ImportError{Cause::kNoRoom, report.icao, report.kind_word});
     }
   }
-  for (const auto& old_id : forecast_order) {
-    const TranslatedReport* report = forecasts.at(old_id);
-    if (without_room.contains(old_id)) {
-      selection.errors.push_back(ImportError{Cause::kNoRoom, report->icao, report->kind_word});
+  for (Holder* holder : forecast) {
+    TranslatedReport& report = *holder->forecast;
+    if (without_room.contains(holder)) {
+      selection.errors.push_back(ImportError{Cause::kNoRoom, report.icao, report.kind_word});
       continue;
     }
-    if (!observations.contains(old_id)) {
-      selection.errors.push_back(ImportError{Cause::kForecastWithoutObservation, report->icao, report->kind_word});
+    // The converter decodes the forecasts of observed stations only.
+    if (!holder->observation) {
+      selection.errors.push_back(ImportError{Cause::kForecastWithoutObservation, report.icao, report.kind_word});
+      continue;
     }
-    selection.forecasts.push_back(report);
+    selection.forecasts.push_back(std::move(report));
   }
   return selection;
+}
+
+ReportSelection SelectReports(const std::vector<TranslatedReport>& reports, const StationSelection& wanted) {
+  ReportSelector selector(wanted);
+  for (const auto& report : reports) selector.Offer(report);
+  return selector.Finish();
 }
 
 }  // namespace xav::import

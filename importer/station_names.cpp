@@ -1,5 +1,7 @@
 #include "importer/station_names.h"
 
+#include <cstring>
+
 #include "importer/groups.h"
 #include "importer/station_table.h"
 #include "oldform/sky_words.h"
@@ -24,11 +26,18 @@ bool OldIdentifier::TableOwns(std::string_view icao) const {
 }
 
 std::optional<std::string> StationNames::AddFromFile(std::istream& lines) {
+  StreamSource source(lines);
+  return AddFromFile(source);
+}
+
+std::optional<std::string> StationNames::AddFromFile(ByteSource& file) {
+  InputLines lines(file);
   std::string line;
+  bool too_long = false;
   long number = 0;
-  while (std::getline(lines, line)) {
+  while (lines.Next(line, too_long)) {
     ++number;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (too_long) return "line " + std::to_string(number) + ": longer than 64 KiB";
     const auto words = SplitWords(line);
     if (words.empty() || words[0].starts_with('#')) continue;
     const auto where = "line " + std::to_string(number) + ": ";
@@ -42,6 +51,7 @@ std::optional<std::string> StationNames::AddFromFile(std::istream& lines) {
     }
     mapped_[icao] = old_id;
   }
+  if (lines.error() != 0) return std::string(std::strerror(lines.error()));
   return std::nullopt;
 }
 

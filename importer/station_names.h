@@ -6,6 +6,8 @@
 // rule: most stations of Alaska, Hawaii and the Pacific had identifiers of
 // their own, which the table holds.
 #include <istream>
+
+#include "importer/input_lines.h"
 #include <map>
 #include <optional>
 #include <string>
@@ -28,6 +30,7 @@ class StationNames {
   // lines starting with "#" are passed over. Returns the first fault, as
   // "line N: why", or nothing when the file was read whole. An old
   // identifier that the converter reads as sky is refused.
+  std::optional<std::string> AddFromFile(ByteSource& file);
   std::optional<std::string> AddFromFile(std::istream& lines);
 
   std::optional<OldIdentifier> OldIdentifierOf(std::string_view icao) const;

@@ -35,41 +35,43 @@ OldLine LineOf(const Observation& observation, std::string_view old_id) {
 OldLine LineOf(const Forecast& forecast, std::string_view old_id) { return ForecastLine(forecast, old_id); }
 
 template <typename Report>
-void Translate(std::variant<Report, ImportError> read, const StationNames& names, TranslatedReports& into) {
+std::optional<TranslatedReport> Translate(std::variant<Report, ImportError> read, const StationNames& names,
+                                          std::vector<ImportError>& errors) {
   if (auto* error = std::get_if<ImportError>(&read)) {
-    into.errors.push_back(std::move(*error));
-    return;
+    errors.push_back(std::move(*error));
+    return std::nullopt;
   }
   const Report& parsed = std::get<Report>(read);
   TranslatedReport report = Described(parsed);
   const auto old_id = names.OldIdentifierOf(report.icao);
   if (!old_id) {
-    into.errors.push_back(ImportError{Cause::kNoOldIdentifier, report.icao, report.kind_word});
-    return;
+    errors.push_back(ImportError{Cause::kNoOldIdentifier, report.icao, report.kind_word});
+    return std::nullopt;
   }
   // The converter reads a cover word, or a word holding CLR, as sky
   // wherever it stands: BKN SA ... ends in its failure box.
   if (oldform::ReadsAsSky(old_id->text)) {
-    into.errors.push_back(
-        ImportError{Cause::kIdentifierReadAsSky, report.icao, report.kind_word + " (" + old_id->text + ")"});
-    return;
+    errors.push_back(ImportError{Cause::kIdentifierReadAsSky, report.icao, report.kind_word + " (" + old_id->text + ")"});
+    return std::nullopt;
   }
   report.old_id = *old_id;
   report.table_owns = old_id->TableOwns(report.icao);
   report.line = LineOf(parsed, old_id->text);
-  into.reports.push_back(std::move(report));
+  return report;
 }
 
 }  // namespace
 
+std::optional<TranslatedReport> TranslateReport(const ReportText& text, const StationNames& names,
+                                                std::vector<ImportError>& errors) {
+  if (text.kind == ReportText::Kind::kTaf) return Translate(ReadForecast(text.text), names, errors);
+  return Translate(ReadObservation(text.text, text.kind == ReportText::Kind::kSpeci), names, errors);
+}
+
 TranslatedReports TranslateReports(const std::vector<ReportText>& texts, const StationNames& names) {
   TranslatedReports result;
   for (const auto& text : texts) {
-    if (text.kind == ReportText::Kind::kTaf) {
-      Translate(ReadForecast(text.text), names, result);
-    } else {
-      Translate(ReadObservation(text.text, text.kind == ReportText::Kind::kSpeci), names, result);
-    }
+    if (auto report = TranslateReport(text, names, result.errors)) result.reports.push_back(std::move(*report));
   }
   return result;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The first step of an import: each report read, its station given its old
 // identifier, and written as its line of the old form; or why not.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,10 @@ struct TranslatedReports {
   std::vector<TranslatedReport> reports;  // in the order of the input
   std::vector<ImportError> errors;
 };
+
+// One report; nothing, with its error kept, when it cannot be translated.
+std::optional<TranslatedReport> TranslateReport(const ReportText& text, const StationNames& names,
+                                                std::vector<ImportError>& errors);
 
 TranslatedReports TranslateReports(const std::vector<ReportText>& texts, const StationNames& names);
 

@@ -13,19 +13,23 @@ struct RowGroup {
   std::size_t start = 0, end = 0;  // columns of its first and last character
 };
 
-std::vector<RowGroup> GroupsOf(std::string_view row) {
-  std::vector<RowGroup> groups;
-  for (std::size_t i = 3; i < row.size();) {
-    if (row[i] == ' ') {
+// The words of a line from a column on, with the columns they stand in.
+std::vector<RowGroup> WordsWithColumns(std::string_view line, std::size_t from) {
+  std::vector<RowGroup> words;
+  for (std::size_t i = from; i < line.size();) {
+    if (line[i] == ' ') {
       ++i;
       continue;
     }
     const std::size_t start = i;
-    while (i < row.size() && row[i] != ' ') ++i;
-    groups.push_back(RowGroup{row.substr(start, i - start), start, i - 1});
+    while (i < line.size() && line[i] != ' ') ++i;
+    words.push_back(RowGroup{line.substr(start, i - start), start, i - 1});
   }
-  return groups;
+  return words;
 }
+
+// A row's groups: its words after the identifier.
+std::vector<RowGroup> GroupsOf(std::string_view row) { return WordsWithColumns(row, 3); }
 
 // ddss (no temperature), ddss+tt or ddss-tt, or ddsstt above 24000 ft.
 bool IsWindsForm(std::string_view group) {
@@ -79,15 +83,8 @@ std::string WindsTable::Name() const {
 
 std::vector<TableLevel> HeaderLevels(std::string_view header) {
   std::vector<TableLevel> levels;
-  for (std::size_t i = 2; i < header.size();) {
-    if (header[i] == ' ') {
-      ++i;
-      continue;
-    }
-    const std::size_t start = i;
-    while (i < header.size() && header[i] != ' ') ++i;
-    const auto label = header.substr(start, i - start);
-    if (IsDigits(label) && label.size() <= 5) levels.push_back(TableLevel{DigitsValue(label), i - 1});
+  for (const auto& label : WordsWithColumns(header, 2)) {
+    if (IsDigits(label.text) && label.text.size() <= 5) levels.push_back(TableLevel{DigitsValue(label.text), label.end});
   }
   return levels;
 }

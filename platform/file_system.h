@@ -43,6 +43,17 @@ class LineReader {
     one_ = *line;
     return {{&one_, 1}, one_};
   }
+  // The bytes read and not handed over yet, from where the next line
+  // begins, for a caller that finds the lines of their common blocks itself
+  // (text/line_sweep.h) and looks at each as it is found: a capture of
+  // gigabytes is then gone through once. Skip(n) tells the reader that the
+  // caller took the first n of them, whole lines with their line ends
+  // only; the rest (the blocks that are not common, a line that runs on
+  // past them, the end of the file) is then for NextLine or NextLines,
+  // which go on after them. What was handed over before is gone. A reader
+  // that keeps no such text has none at hand.
+  virtual std::string_view TextAtHand() { return {}; }
+  virtual void Skip(std::size_t bytes) { (void)bytes; }
   // The next line as a string of its own.
   std::optional<std::string> ReadLine() {
     const auto line = NextLine();
@@ -75,6 +86,18 @@ class DirectoryLock {
   virtual std::string WhyUnguarded() const { return {}; }
 };
 
+// Held by one conversion for the whole of its run: while it lives, the
+// file system looks the DOS names of the working directory up in one
+// listing of it, taken when the listing is asked for, and enters the files
+// it makes and deletes meanwhile. A file another program makes as spelled
+// after the listing is still found, by the open itself; one it makes under
+// another case of the name is not. (The directory's lock keeps other
+// conversions out, not other programs.)
+class DirectoryListing {
+ public:
+  virtual ~DirectoryListing() = default;
+};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -104,6 +127,11 @@ class FileSystem {
   // one is still held then. Where neither can be locked, a lock that
   // guards nothing and says why.
   virtual std::unique_ptr<DirectoryLock> LockWorkingDirectory(std::string_view file_in_it) = 0;
+  // The listing above; a file system that finds its names otherwise, or
+  // that holds a listing already, hands out one that changes nothing.
+  virtual std::unique_ptr<DirectoryListing> ListWorkingDirectoryOnce() {
+    return std::make_unique<DirectoryListing>();
+  }
 };
 
 // Lines held in memory, read as a file's lines are: for a capture that a

@@ -21,34 +21,47 @@
 #include "platform/errno_failure.h"
 #include "text/byte_search.h"
 #include "text/dos_text.h"
+#include "text/line_sweep.h"
 
 namespace xav {
 namespace {
 
-constexpr char kCtrlZ = '\x1a';
+constexpr char kCtrlZ = kDosEndOfFile;
 constexpr std::size_t kBufferSize = 64 * 1024;
 // No report line comes near this; a longer "line" (a binary file, a capture
 // without line ends) would otherwise be held whole in memory.
 constexpr std::size_t kMaxLineLength = 16 * 1024 * 1024;
 
-// Opens name as spelled and, when that finds nothing, the entry that matches
-// it as a DOS name. O_NONBLOCK keeps a FIFO or a device from stalling the
-// open. It stays set: it has no effect on a regular file, and a conversion
-// opens files for every line it writes, so a system call saved here is
-// saved thousands of times. Only a writer to a device clears it.
-int OpenDosName(std::string_view name, int flags) {
-  std::string path(name);
-  if (path.empty()) {
-    errno = EINVAL;
-    return -1;
+// A request on the path of name as a DOS name: call(path, last) makes it
+// and returns what its system call returned, -1 with errno on a failure;
+// last marks the final try, the one that may create the file. Without a
+// listing, name is tried as spelled and, when that finds nothing, as
+// ResolveDosName resolves it. With the working directory listed, a name
+// of it that is listed as spelled, or that matches no entry, is tried once
+// as spelled, which also finds a file made so since the listing; one that
+// matches another entry is tried as spelled, then as that entry. used
+// names the path of the last try, and listed tells whether it is listed.
+template <typename Call>
+int ByDosName(std::string_view name, const DirectoryEntries* entries, std::string& used, bool& listed,
+              const Call& call) {
+  used.assign(name);
+  listed = false;
+  if (entries) {
+    const std::optional<std::string_view> entry = entries->Find(name);
+    if (!entry || *entry == name) {
+      listed = entry.has_value();
+      return call(used, true);
+    }
+    const int result = call(used, false);
+    if (result >= 0 || errno != ENOENT) return result;
+    used = *entry;
+    listed = true;
+    return call(used, true);
   }
-  const int base = flags | O_NONBLOCK | O_CLOEXEC;
-  int fd = open(path.c_str(), base & ~O_CREAT, 0666);
-  if (fd < 0 && errno == ENOENT) {
-    path = ResolveDosName(name);
-    fd = open(path.c_str(), base, 0666);
-  }
-  return fd;
+  const int result = call(used, false);
+  if (result >= 0 || errno != ENOENT) return result;
+  used = ResolveDosName(name);
+  return call(used, true);
 }
 
 class PosixLineReader final : public LineReader {
@@ -82,25 +95,17 @@ class PosixLineReader final : public LineReader {
     const char* const sweep_end = begin + std::min(end_, pos_ + kSweep);
     const char* const first = begin + pos_;
     const char* line = first;  // where the next line begins
-    for (const char* block = line; block < sweep_end && end - block >= 64; block += 64) {
+    const char* block = first;
+    while (true) {
+      SweepCommonBlocks<vectors::DefaultPath>(block, line, sweep_end, end, [&](std::string_view found) {
+        if (count == lines_.size()) lines_.resize(std::max<std::size_t>(128, 2 * lines_.size()));
+        lines_[count++] = found;
+      });
+      if (block >= sweep_end || end - block < 64) break;
       // A block ends 64 lines at most, each of them ends in it.
       if (count + 64 > lines_.size()) lines_.resize(std::max<std::size_t>(128, 2 * lines_.size()));
-      const Masks64 masks = MasksOf64(block, '\n', '\r', kCtrlZ);
-      std::uint64_t lf = masks.a;
-      if (line > block) lf &= ~std::uint64_t{1};  // the LF of a CR LF that ended the block before
-      // The common block: its lines end with LF or CR LF, each CR stands
-      // before an LF of the same block, and no Ctrl-Z is there.
-      if (!masks.holds_c && (masks.b & ~(lf >> 1)) == 0) {
-        const std::uint64_t cr_before = masks.b << 1;  // bit i: a CR stands before byte i
-        for (; lf != 0; lf &= lf - 1) {
-          const int at = std::countr_zero(lf);
-          const char* stop = block + at;
-          lines_[count++] = std::string_view(line, static_cast<std::size_t>(stop - line) - ((cr_before >> at) & 1));
-          line = stop + 1;
-        }
-        continue;
-      }
       if (!SweepMixedBlock(block, end, line, count)) break;
+      block += 64;
     }
     pos_ = static_cast<std::size_t>(line - begin);
     if (count == 0) {
@@ -114,6 +119,14 @@ class PosixLineReader final : public LineReader {
     return {{lines_.data(), count},
             std::string_view(first, static_cast<std::size_t>(last.data() + last.size() - first))};
   }
+
+  // What is left of the buffer, read on first when that is less than a
+  // block, so that a caller sweeping it meets the reads' ends seldom.
+  std::string_view TextAtHand() override {
+    if (end_ - pos_ < 64 && !at_end_) Fill();
+    return {buffer_.get() + pos_, end_ - pos_};
+  }
+  void Skip(std::size_t bytes) override { pos_ += std::min(bytes, end_ - pos_); }
 
   void Close() override {
     if (fd_ >= 0) ::close(fd_);
@@ -362,6 +375,45 @@ LockOutcome TakeLock(const LockCall& lock, int fd, std::chrono::steady_clock::ti
 
 }  // namespace
 
+// Opens name as a DOS name (above). O_NONBLOCK keeps a FIFO or a device
+// from stalling the open. It stays set: it has no effect on a regular
+// file, and a conversion opens files for every line it writes, so a
+// system call saved here is saved thousands of times. Only a writer to a
+// device clears it. A file opened that the listing lacks is entered.
+int PosixFileSystem::OpenDosName(std::string_view name, int flags, bool* created) {
+  if (name.empty()) {
+    errno = EINVAL;
+    return -1;
+  }
+  const int base = flags | O_NONBLOCK | O_CLOEXEC;
+  // The file opened last, listed as spelled, once more.
+  if (listed_) {
+    if (const char* path = listed_->AsLastFound(name)) return ::open(path, base, 0666);
+  }
+  DirectoryEntries* const entries = ListedFor(name);
+  bool listed = false;
+  const int fd = ByDosName(name, entries, path_, listed, [&](const std::string& path, bool last) {
+    if (!last) return ::open(path.c_str(), base & ~O_CREAT, 0666);
+    // A name the listing lacks is most often a file still to be made, and
+    // one made here is a regular file: the caller need not look.
+    if (created && entries && !listed && (base & O_CREAT)) {
+      const int made = ::open(path.c_str(), base | O_EXCL, 0666);
+      if (made >= 0 || errno != EEXIST) {
+        *created = made >= 0;
+        return made;
+      }
+    }
+    return ::open(path.c_str(), base, 0666);
+  });
+  if (fd >= 0 && entries && !listed) entries->Add(path_);
+  return fd;
+}
+
+DirectoryEntries* PosixFileSystem::ListedFor(std::string_view name) {
+  if (!listed_ || name.find('/') != std::string_view::npos) return nullptr;
+  return &*listed_;
+}
+
 PosixFileSystem::PosixFileSystem()
     : PosixFileSystem([](int fd, const char* bytes, std::size_t size) { return ::write(fd, bytes, size); }) {}
 
@@ -371,8 +423,10 @@ PosixFileSystem::PosixFileSystem(WriteCall write)
 PosixFileSystem::PosixFileSystem(WriteCall write, LockCall lock) : write_(std::move(write)), lock_(std::move(lock)) {}
 
 std::unique_ptr<FileWriter> PosixFileSystem::OpenWriter(std::string_view name, int mode_flags) {
-  const int fd = OpenDosName(name, O_WRONLY | O_CREAT | mode_flags);
+  bool created = false;
+  const int fd = OpenDosName(name, O_WRONLY | O_CREAT | mode_flags, &created);
   if (fd < 0) ThrowErrnoFailure(errno, "open", name);
+  if (created) return std::make_unique<PosixFileWriter>(fd, std::string(name), write_);
   // Appending, the one operation a conversion repeats for every line, is
   // spared the check below: the open cannot stall (O_NONBLOCK), and O_APPEND
   // puts every write at the end of whatever was opened, so even a disk
@@ -436,17 +490,18 @@ void PosixFileSystem::AppendLine(std::string_view name, std::string_view text) {
 }
 
 void PosixFileSystem::Delete(std::string_view name) {
-  const std::string spelled(name);
-  if (::unlink(spelled.c_str()) == 0) return;
-  if (errno == ENOENT && ::unlink(ResolveDosName(name).c_str()) == 0) return;
-  ThrowErrnoFailure(errno, "delete", name);
+  DirectoryEntries* const entries = ListedFor(name);
+  bool listed = false;
+  const auto unlink = [](const std::string& path, bool) { return ::unlink(path.c_str()); };
+  if (ByDosName(name, entries, path_, listed, unlink) != 0) ThrowErrnoFailure(errno, "delete", name);
+  if (entries) entries->Remove(path_);
 }
 
 bool PosixFileSystem::IsLink(std::string_view name) {
   struct stat info {};
-  const std::string spelled(name);
-  if (::lstat(spelled.c_str(), &info) != 0 &&
-      (errno != ENOENT || ::lstat(ResolveDosName(name).c_str(), &info) != 0)) {
+  bool listed = false;
+  if (ByDosName(name, ListedFor(name), path_, listed,
+                [&](const std::string& path, bool) { return ::lstat(path.c_str(), &info); }) != 0) {
     return false;
   }
   return S_ISLNK(info.st_mode);
@@ -487,6 +542,28 @@ std::unique_ptr<DirectoryLock> PosixFileSystem::LockWorkingDirectory(std::string
                           " (" + why_not[1] + ")";
   }
   return lock;
+}
+
+namespace {
+
+// Ends the listing it was handed out for.
+class PosixDirectoryListing final : public DirectoryListing {
+ public:
+  explicit PosixDirectoryListing(std::optional<DirectoryEntries>& held) : held_(held) {}
+  ~PosixDirectoryListing() override { held_.reset(); }
+
+ private:
+  std::optional<DirectoryEntries>& held_;
+};
+
+}  // namespace
+
+std::unique_ptr<DirectoryListing> PosixFileSystem::ListWorkingDirectoryOnce() {
+  if (listed_) return std::make_unique<DirectoryListing>();
+  listed_ = DirectoryEntries::ListWorkingDirectory();
+  // A directory that cannot be listed is searched name by name, as always.
+  if (!listed_) return std::make_unique<DirectoryListing>();
+  return std::make_unique<PosixDirectoryListing>(listed_);
 }
 
 std::vector<std::string> PosixFileSystem::ListFiles() {

@@ -4,8 +4,10 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 
+#include "platform/dos_names.h"
 #include "platform/file_system.h"
 
 namespace xav {
@@ -38,13 +40,21 @@ class PosixFileSystem final : public FileSystem {
   bool IsLink(std::string_view name) override;
   std::vector<std::string> ListFiles() override;
   std::unique_ptr<DirectoryLock> LockWorkingDirectory(std::string_view file_in_it) override;
+  std::unique_ptr<DirectoryListing> ListWorkingDirectoryOnce() override;
 
  private:
   std::unique_ptr<FileWriter> OpenWriter(std::string_view name, int mode_flags);
+  // created, when given, tells whether the open made the file.
+  int OpenDosName(std::string_view name, int flags, bool* created = nullptr);
+  // The listed entries that a name of the working directory is looked up
+  // in; none for a name with a directory in it, or when nothing is listed.
+  DirectoryEntries* ListedFor(std::string_view name);
 
   WriteCall write_;
   LockCall lock_;
   std::string line_;  // the line AppendLine writes, kept for the next
+  std::string path_;  // the path a name was found at, kept for the next
+  std::optional<DirectoryEntries> listed_;  // while a listing is held
 };
 
 }  // namespace xav

@@ -6,6 +6,14 @@
 #   scripts/bench.sh [SIZE...]     sizes: one typical full worst-complete chatter
 #                                  chatter-1g worst (all of them when none is named)
 #
+# For each size, two floors: xavcis-floor, with the C++ runtime inside, the
+# lock taken as the converter takes it, in a directory where a conversion
+# has run before; and xavcis-bare-floor, in C, without a lock, against the
+# first conversion in a directory that holds only XAV.CNF and the capture
+# (every run of either finds the directory so: its files are deleted before
+# it, untimed). With the full size, the first conversion in a directory of
+# 5,000 other files against the same in one of only XAV.CNF and the capture.
+#
 # The converter and the floor run in interleaved pairs (xavcis-paired): on a
 # shared machine the load drifts, and runs taken in blocks carry the drift
 # into the ratio. The figures are medians over the pairs.
@@ -17,6 +25,7 @@
 #   XAVCIS_BENCH_RUNS    pairs of the small sizes (default 40)
 #   XAVCIS_BENCH_LARGE_RUNS  pairs of chatter-1g, about half a second each (10)
 #   XAVCIS_BENCH_WORST_RUNS  pairs of the worst case, tens of seconds each (3)
+#   XAVCIS_BENCH_OTHER_FILES  the other files of the large directory (5000)
 #   XAVCIS_BENCH_MICRO=0 skips the Google Benchmark programs
 #   XAVCIS_WINDOW        the window program (default the build's app/xavcis)
 #   XAVCIS_WINDOW_RUNS   measurements of the window per size (default 10)
@@ -29,6 +38,7 @@ runs=${XAVCIS_BENCH_RUNS:-40}
 large_runs=${XAVCIS_BENCH_LARGE_RUNS:-10}
 worst_runs=${XAVCIS_BENCH_WORST_RUNS:-3}
 window_runs=${XAVCIS_WINDOW_RUNS:-10}
+other_files=${XAVCIS_BENCH_OTHER_FILES:-5000}
 sizes=("$@")
 [ ${#sizes[@]} -gt 0 ] || sizes=(one typical full worst-complete chatter chatter-1g worst)
 
@@ -50,12 +60,14 @@ done
 generator=()
 [ -f "$build/CMakeCache.txt" ] || generator=(-G Ninja)
 cmake -S "$here" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release >/dev/null
-targets=(xavcis-convert xavcis-gen-capture xavcis-record-journal xavcis-floor xavcis-paired xavcis-microbench)
+targets=(xavcis-convert xavcis-gen-capture xavcis-record-journal xavcis-floor xavcis-bare-floor xavcis-paired
+  xavcis-microbench)
 if cmake --build "$build" --target help | grep -qE '^(\.\.\. )?xavcis(:| |$)'; then targets+=(xavcis); fi
 cmake --build "$build" --target "${targets[@]}"
 
 convert=$build/app/xavcis-convert
 floor=$build/bench/xavcis-floor
+bare_floor=$build/bench/xavcis-bare-floor
 paired=$build/bench/xavcis-paired
 window=${XAVCIS_WINDOW:-$build/app/xavcis}
 
@@ -74,6 +86,9 @@ echo "build: $build (Release); load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 
 # A field (name=value) of xavcis-paired's line.
 field() { tr ' ' '\n' <<<"$1" | awk -F= -v name="$2" '$1 == name { print $2 }'; }
+load_average() { cut -d' ' -f1-3 /proc/loadavg; }
+# What every run of a first conversion finds: the conversion's files gone.
+first_conversion=(--prepare "find . -maxdepth 1 -name *.DAT -delete")
 
 peak_kb() {  # directory command...
   local report
@@ -128,7 +143,7 @@ for size in "${sizes[@]}"; do
   esac
   result=$(cd "$dir" && "$paired" "${options[@]}" --csv "$work/$size.pairs.csv" \
     "$convert CAPTURE.LOG" "$floor $work/$size.journal")
-  echo "converter (A) against the floor (B): $result"
+  echo "converter (A) against the floor (B), load $(load_average): $result"
   # What the floor spends on reading its journal, which the converter does
   # not need to, beside a process that does nothing.
   load=$(cd "$dir" && "$paired" "${options[@]}" "$floor $work/$size.journal --load-only" /bin/true)
@@ -141,10 +156,55 @@ for size in "${sizes[@]}"; do
       walk=$(cd "$dir" && "$paired" "${options[@]}" "$floor $work/$size.journal --walk-lines" \
         "$floor $work/$size.journal")
       echo "floor walking the lines (A) against the floor (B): $walk"
-      walk=$(cd "$dir" && "$paired" "${options[@]}" "$convert CAPTURE.LOG" "$floor $work/$size.journal --walk-lines")
-      echo "converter (A) against the floor walking the lines (B): $walk"
+      walk=$(cd "$dir" && "$paired" "${options[@]}" --csv "$work/$size.walk.pairs.csv" "$convert CAPTURE.LOG" \
+        "$floor $work/$size.journal --walk-lines")
+      echo "converter (A) against the floor walking the lines (B), load $(load_average): $walk"
+      summary+=("$(printf '%-15s %3s pairs  converter %9s ms  floor walking the lines %9s ms  ratio of medians %s  median pair ratio %s (%s to %s)  load %s' \
+        "$size" "$(field "$walk" pairs)" "$(field "$walk" a_median_ms)" "$(field "$walk" b_median_ms)" \
+        "$(field "$walk" ratio_of_medians)" "$(field "$walk" median_pair_ratio)" "$(field "$walk" pair_ratio_q1)" \
+        "$(field "$walk" pair_ratio_q3)" "$(load_average)")")
       ;;
   esac
+
+  # The first conversion against the floor in C, its journal recorded in a
+  # directory that holds only XAV.CNF and the capture (not for the two
+  # largest sizes, whose time is the reading or the appends alike).
+  if [ "$size" != worst ] && [ "$size" != chatter-1g ]; then
+    first=$work/$size-first
+    rm -rf "$first"
+    mkdir -p "$first"
+    cp "$dir/CAPTURE.LOG" "$dir/XAV.CNF" "$first/"
+    status=0
+    (cd "$first" && "$build/bench/xavcis-record-journal" CAPTURE.LOG "$work/$size.first.journal" \
+      >/dev/null 2>"$work/$size.err") || status=$?
+    check_outcome "$size" "$status" "$work/$size.err"
+    bare=$(cd "$first" && "$paired" "${options[@]}" "${first_conversion[@]}" --csv "$work/$size.bare.pairs.csv" \
+      "$convert CAPTURE.LOG" "$bare_floor $work/$size.first.journal")
+    echo "first conversion (A) against the bare floor (B), load $(load_average): $bare"
+    bare_load=$(cd "$first" && "$paired" "${options[@]}" "$bare_floor $work/$size.first.journal --load-only" /bin/true)
+    echo "bare floor's journal load (A) against /bin/true (B): $bare_load"
+    summary+=("$(printf '%-15s %3s pairs  first conversion %9s ms  bare floor %9s ms  ratio of medians %s  median pair ratio %s (%s to %s)  load %s' \
+      "$size" "$(field "$bare" pairs)" "$(field "$bare" a_median_ms)" "$(field "$bare" b_median_ms)" \
+      "$(field "$bare" ratio_of_medians)" "$(field "$bare" median_pair_ratio)" "$(field "$bare" pair_ratio_q1)" \
+      "$(field "$bare" pair_ratio_q3)" "$(load_average)")")
+
+    # The directory listed once: the same first conversion among thousands
+    # of other files.
+    if [ "$size" = full ]; then
+      large=$work/$size-large
+      rm -rf "$large"
+      mkdir -p "$large"
+      cp "$dir/CAPTURE.LOG" "$dir/XAV.CNF" "$large/"
+      (cd "$large" && seq -f "NOTE%04g.TXT" 1 "$other_files" | xargs touch)
+      listed=$("$paired" "${options[@]}" "${first_conversion[@]}" --dir-a "$large" --dir-b "$first" \
+        "$convert CAPTURE.LOG" "$convert CAPTURE.LOG")
+      echo "first conversion among $other_files other files (A) against the same among none (B), load $(load_average): $listed"
+      summary+=("$(printf '%-15s %3s pairs  among %s other files %9s ms  among none %9s ms  ratio of medians %s  median pair ratio %s (%s to %s)  load %s' \
+        "$size" "$(field "$listed" pairs)" "$other_files" "$(field "$listed" a_median_ms)" "$(field "$listed" b_median_ms)" \
+        "$(field "$listed" ratio_of_medians)" "$(field "$listed" median_pair_ratio)" "$(field "$listed" pair_ratio_q1)" \
+        "$(field "$listed" pair_ratio_q3)" "$(load_average)")")
+    fi
+  fi
 
   convert_ms=$(field "$result" a_median_ms)
   floor_ms=$(field "$result" b_median_ms)

@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <system_error>
 
 #include "failure/failure.h"
@@ -114,8 +113,17 @@ double NumericValue(std::string_view text) {
 }
 
 double RoundHalfEven(double value) {
-  // nearbyint honours the default rounding mode, round-to-nearest-even.
-  return std::nearbyint(value);
+  // Beyond 2^52 every double is a whole number. Below it, adding 2^52 (of
+  // the value's sign) leaves no bits for a fraction, and the addition
+  // rounds as the processor does by default, to the nearest with halves
+  // to the even neighbour; taking 2^52 away again is exact. (The library's
+  // nearbyint would do the same, from the maths library, which the batch
+  // converter would load for this alone.) The sign of a result of zero is
+  // the value's, as nearbyint gives it.
+  constexpr double kNoFraction = 0x1p52;
+  if (!(std::fabs(value) < kNoFraction)) return value;  // also infinities and NaN
+  const double shift = std::copysign(kNoFraction, value);
+  return std::copysign((value + shift) - shift, value);
 }
 
 std::string PlainNumber(double value) {
@@ -133,9 +141,12 @@ std::string PlainNumber(double value) {
 
 std::string FixedDecimals(double value, int decimals) {
   if (!std::isfinite(value)) IllegalFunctionCall("number out of range");
+  // What printf's "%.*f" gives (the exact value rounded, halves to even),
+  // without the C library's printf, whose pages every start would touch.
   char buffer[400];
-  const int n = std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-  return std::string(buffer, static_cast<std::size_t>(n));
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+  if (result.ec != std::errc{}) IllegalFunctionCall("number out of range");
+  return std::string(buffer, result.ptr);
 }
 
 }  // namespace xav

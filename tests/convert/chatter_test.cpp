@@ -41,14 +41,26 @@ std::vector<std::string> LinesOf(std::string_view text) {
   return lines;
 }
 
+// The look with the byte searches of each path (text/byte_search.h).
+CaptureLineKind EveryPath(std::string_view line) {
+  const CaptureLineKind kind = ClassifyCaptureLine<vectors::Portable>(line);
+#if defined(XAV_X86_VECTORS)
+  EXPECT_EQ(ClassifyCaptureLine<vectors::Sse2>(line), kind) << ::testing::PrintToString(line);
+  if (Runs(VectorPath::kAvx2)) {
+    EXPECT_EQ(ClassifyCaptureLine<vectors::Avx2>(line), kind) << ::testing::PrintToString(line);
+  }
+#endif
+  return kind;
+}
+
 void ExpectAgreement(const std::vector<std::string>& lines, std::string_view where) {
   long disagreements = 0;
   for (const std::string& line : lines) {
-    if (ClassifyCaptureLine(line) == ByTheRules(line)) continue;
+    const CaptureLineKind kind = EveryPath(line);
+    if (kind == ByTheRules(line)) continue;
     if (++disagreements <= 5) {
-      ADD_FAILURE() << where << ": " << ::testing::PrintToString(line) << " is "
-                    << static_cast<int>(ClassifyCaptureLine(line)) << ", by the rules "
-                    << static_cast<int>(ByTheRules(line));
+      ADD_FAILURE() << where << ": " << ::testing::PrintToString(line) << " is " << static_cast<int>(kind)
+                    << ", by the rules " << static_cast<int>(ByTheRules(line));
     }
   }
   EXPECT_EQ(disagreements, 0) << where;
@@ -85,7 +97,7 @@ TEST(ClassifyCaptureLine, AgreesWithTheRulesOnLinesAtTheirEdges) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ByTheRules(c.line), c.kind) << ::testing::PrintToString(c.line);
-    EXPECT_EQ(ClassifyCaptureLine(c.line), c.kind) << ::testing::PrintToString(c.line);
+    EXPECT_EQ(EveryPath(c.line), c.kind) << ::testing::PrintToString(c.line);
   }
 }
 

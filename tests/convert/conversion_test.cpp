@@ -75,6 +75,19 @@ TEST(ConvertCapture, AStationWithASpecialObservationIsDecodedAndListedTwice) {
   EXPECT_TRUE(converter.view.text.ends_with("\r\n\r\nABC-MET.DAT\r\nABC-MET.DAT\r\n"));
 }
 
+// A station file in another case is the station's file; the report, which
+// is deleted and made again, is made as spelled.
+TEST(ConvertCapture, FilesAreFoundByTheirDosNames) {
+  Converter converter("ABC SA 1250 CLR 15 226/12/05/0000/029\r\n");
+  WriteFile("abc-met.dat", "old\r\n");
+  WriteFile("1_xav.dat", "old\r\n");
+  EXPECT_EQ(converter.ConvertCapture().outcome, Outcome::kCompleted);
+  EXPECT_TRUE(ReadFile("abc-met.dat").starts_with(std::string(76, '-') + "\r\nXAV/ABC-MET.DAT - "));
+  EXPECT_TRUE(ReadFile("1_XAV.DAT").find("\r\n1250Z\r\n") != std::string::npos);
+  EXPECT_EQ(converter.files.ListFiles(),
+            (std::vector<std::string>{"1_XAV.DAT", "CAPTURE.LOG", "XAV.CNF", "abc-met.dat"}));
+}
+
 TEST(ConvertCapture, StopsSilentlyWhenTheLineTableIsFull) {
   // Lines that no rule touches are all stored; the blank entry at the end
   // of reading is one more.

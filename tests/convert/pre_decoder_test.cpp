@@ -21,17 +21,38 @@ struct Stored {
   std::vector<long> from;  // the capture line of each entry
 };
 
-// The capture's lines read by the driver's reading step.
-Stored PreDecode(const Lines& capture) {
-  test::ConversionFixture fixture;
-  ConversionContext& context = fixture.context();
-  LinesInMemory lines(capture);
-  ReadCapture(context, lines);
+Stored StoredBy(const ConversionContext& context) {
   Stored stored{{}, context.stations.identifiers(), {}};
   for (const LineTable::Entry& entry : context.lines.entries()) {
     EXPECT_TRUE(entry.text.ends_with("\r\n")) << entry.text;
     stored.table.push_back(entry.text.substr(0, entry.text.size() - 2));
     stored.from.push_back(entry.capture_line);
+  }
+  return stored;
+}
+
+// The capture's lines read by the driver's reading step, from lines in
+// memory and from a file, whose reader lets the reading step find the
+// lines itself, with the byte searches of each path this processor runs:
+// all must store the same.
+Stored PreDecode(const Lines& capture) {
+  test::ConversionFixture fixture;
+  ConversionContext& context = fixture.context();
+  LinesInMemory lines(capture);
+  ReadCapture(context, lines);
+  const Stored stored = StoredBy(context);
+
+  std::string text;
+  for (const std::string& line : capture) text += line + "\r\n";
+  for (const VectorPath path : {VectorPath::kPortable, VectorPath::kSse2, VectorPath::kAvx2}) {
+    if (!Runs(path)) continue;
+    test::ConversionFixture from_file;
+    test::WriteFile("CAPTURE.LOG", text);
+    ReadCapture(from_file.context(), *from_file.files.OpenForReading("CAPTURE.LOG"), path);
+    const Stored stored_from_file = StoredBy(from_file.context());
+    EXPECT_EQ(stored_from_file.table, stored.table) << static_cast<int>(path);
+    EXPECT_EQ(stored_from_file.stations, stored.stations) << static_cast<int>(path);
+    EXPECT_EQ(stored_from_file.from, stored.from) << static_cast<int>(path);
   }
   return stored;
 }

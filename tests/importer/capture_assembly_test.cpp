@@ -58,19 +58,20 @@ TEST(CaptureAssemblyTest, KeepsTheLatestObservationOfEachStation) {
   EXPECT_THAT(result.errors, IsEmpty());
 }
 
-TEST(CaptureAssemblyTest, KeepsTheLatestForecastAndNamesOneWithoutObservation) {
+TEST(CaptureAssemblyTest, KeepsTheLatestForecastAndLeavesOutOneWithoutObservation) {
   const auto result = Assemble(
       "KICT 241753Z 18012KT 10SM CLR 20/05 A3001\n"
       "TAF KICT 241730Z 2418/2524 18012KT P6SM SKC\n"
       "TAF AMD KICT 241815Z 2418/2524 18012KT P6SM BKN030\n"
       "TAF KJFK 241730Z 2418/2524 05006KT P6SM BKN018\n");
+  // The converter decodes the forecasts of observed stations only.
   EXPECT_EQ(result.capture,
             "ICT SA 1753 CLR 10 163/68/41/1812/001\r\n"
-            "ICT FT 241824 C30 BKN 1812.\r\n"
-            "JFK FT 241824 C18 BKN 0506.\r\n");
+            "ICT FT 241824 C30 BKN 1812.\r\n");
   EXPECT_THAT(Messages(result),
-              ElementsAre("1 forecast of stations without an observation: they reach no station file (KJFK)"));
-  EXPECT_FALSE(result.LeftOut());
+              ElementsAre("1 forecast of stations without an observation left out: the converter decodes those of "
+                          "observed stations only (KJFK)"));
+  EXPECT_TRUE(result.LeftOut());
 }
 
 TEST(CaptureAssemblyTest, HoldsAtMostAHundredStations) {

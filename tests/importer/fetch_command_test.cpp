@@ -104,7 +104,9 @@ TEST_F(FetchCommand, FetchesTheNamedStationsAndTheirRegionsWinds) {
 
 TEST_F(FetchCommand, FetchesTheStationsNearOneNearestFirstAndThoseOfAState) {
   const auto near = Import("--fetch --near KIKV 30 -o NEAR.LOG" + Source());
-  EXPECT_EQ(near.exit_status, 0) << near.err;
+  // The stand-in has Des Moines' TAF but no observation of it: left out, named.
+  EXPECT_EQ(near.exit_status, 1) << near.err;
+  EXPECT_THAT(near.err, HasSubstr("1 forecast of stations without an observation left out"));
   const std::string capture = test::ReadFile("NEAR.LOG");
   // Ankeny first, then Boone and Perry, Iowa, within 30 NM.
   EXPECT_EQ(capture.substr(0, 7), "IKV SA ");
@@ -114,7 +116,7 @@ TEST_F(FetchCommand, FetchesTheStationsNearOneNearestFirstAndThoseOfAState) {
   EXPECT_TRUE(by_box);
 
   const auto state = Import("--fetch --state ia -o STATE.LOG" + Source());
-  EXPECT_EQ(state.exit_status, 0) << state.err;
+  EXPECT_EQ(state.exit_status, 1) << state.err;
   EXPECT_THAT(test::ReadFile("STATE.LOG"), AllOf(HasSubstr("IKV SA "), HasSubstr("DEH SA "), Not(HasSubstr("SEA SA"))));
 }
 

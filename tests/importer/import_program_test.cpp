@@ -62,8 +62,10 @@ TEST(ImportProgramTest, RefusesBadArgumentsWithStatusTwo) {
       {{"-x"}, "xavcis-import: unknown option -x\nTry 'xavcis-import --help'.\n"},
       {{"-o"}, "xavcis-import: option -o needs a file name\nTry 'xavcis-import --help'.\n"},
       {{"--output="}, "xavcis-import: option --output needs a file name\nTry 'xavcis-import --help'.\n"},
-      {{"missing.txt"}, "xavcis-import: cannot read missing.txt\n"},
-      {{"--ident", "missing.ident"}, "xavcis-import: cannot read missing.ident\n"},
+      {{"missing.txt"}, "xavcis-import: cannot read missing.txt: No such file or directory\n"},
+      {{"--ident", "missing.ident"}, "xavcis-import: cannot read missing.ident: No such file or directory\n"},
+      {{"--ident", "."}, "xavcis-import: cannot read .: Is a directory\n"},
+      {{"."}, "xavcis-import: cannot read .: Is a directory\n"},
       {{"--ident=bad.ident"}, "xavcis-import: bad.ident: line 1: expected ICAO OLD, as TJSJ SJU\n"},
   };
   for (const auto& c : cases) {

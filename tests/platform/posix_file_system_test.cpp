@@ -19,6 +19,7 @@
 
 #include "failure/failure.h"
 #include "platform/errno_failure.h"
+#include "text/line_sweep.h"
 #include "tests/support/scratch_directory.h"
 
 namespace xav {
@@ -31,8 +32,11 @@ using test::WriteFile;
 using Lines = std::vector<std::string>;
 
 // How a test takes the lines: one at a time, as many as the reader holds
-// at a time, or each way in turn.
-enum class Taking { kOneByOne, kMany, kInTurn };
+// at a time, each way in turn, or as the conversion does: the lines of the
+// common blocks of the text at hand swept by the caller, the rest as many
+// at a time.
+enum class Taking { kOneByOne, kMany, kInTurn, kSwept };
+constexpr Taking kAllTakings[] = {Taking::kOneByOne, Taking::kMany, Taking::kInTurn, Taking::kSwept};
 
 // The stretch runs from the first line to the end of the last, and holds
 // the lines in their order with nothing but line ends between them.
@@ -56,6 +60,15 @@ Lines LinesOf(std::string_view bytes, Taking taking = Taking::kOneByOne) {
   Lines lines;
   bool many = taking == Taking::kMany;
   while (true) {
+    if (taking == Taking::kSwept) {
+      const std::string_view text = reader->TextAtHand();
+      const char* block = text.data();
+      const char* line = block;
+      SweepCommonBlocks<vectors::DefaultPath>(block, line, text.data() + text.size(), text.data() + text.size(),
+                                              [&](std::string_view found) { lines.emplace_back(found); });
+      reader->Skip(static_cast<std::size_t>(line - text.data()));
+      many = true;
+    }
     if (taking == Taking::kInTurn) many = !many;
     if (many) {
       const LinesAtHand taken = reader->NextLines();
@@ -110,10 +123,18 @@ TEST(PosixFileSystem, LinesEndAtCrLfLoneCrOrLoneLf) {
       {"A\x1a" "B\r\n", {"A\x1a" "B"}},  // Ctrl-Z inside is text
       {"A\x1a\r\nB", {"A\x1a", "B"}},
       {std::string("N\0L\r\n", 5), {std::string("N\0L", 3)}},
+      // Line ends at the end of the first block of sixty-four bytes, and
+      // across it.
+      {std::string(63, 'x') + "\r\nB\r\n", {std::string(63, 'x'), "B"}},
+      {std::string(63, 'x') + "\r\rB\r\n", {std::string(63, 'x'), "", "B"}},
+      {std::string(63, 'x') + "\rB\r\n", {std::string(63, 'x'), "B"}},
+      {std::string(63, 'x') + "\n\nB\r\n", {std::string(63, 'x'), "", "B"}},
+      {std::string(62, 'x') + "\r\n\r\nB", {std::string(62, 'x'), "", "B"}},
+      {std::string(64, 'x') + "\r\nB\r\n", {std::string(64, 'x'), "B"}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ByTheRules(c.bytes), c.lines) << ::testing::PrintToString(c.bytes);
-    for (const Taking taking : {Taking::kOneByOne, Taking::kMany, Taking::kInTurn}) {
+    for (const Taking taking : kAllTakings) {
       EXPECT_EQ(LinesOf(c.bytes, taking), c.lines) << ::testing::PrintToString(c.bytes);
     }
   }
@@ -160,7 +181,7 @@ TEST(PosixFileSystem, LinesReadAsTheRulesSayAcrossTheReads) {
   }
   for (std::size_t f = 0; f < files.size(); ++f) {
     const Lines expected = ByTheRules(files[f]);
-    for (const Taking taking : {Taking::kOneByOne, Taking::kMany, Taking::kInTurn}) {
+    for (const Taking taking : kAllTakings) {
       EXPECT_TRUE(LinesOf(files[f], taking) == expected) << "file " << f << ", taken " << static_cast<int>(taking);
     }
   }
@@ -247,6 +268,86 @@ TEST(PosixFileSystem, TheListingHoldsRegularFilesAndLinksToThem) {
   std::filesystem::create_symlink("MISSING.DAT", "DANGLING.DAT");
   std::filesystem::create_symlink("/dev/null", "DEVICE.DAT");
   EXPECT_EQ(files.ListFiles(), (std::vector<std::string>{"PLAIN.DAT", "TOFILE.DAT"}));
+}
+
+// While a listing is held, a name not spelled as listed is looked up in
+// the listing: a file another program makes meanwhile is found by the
+// open itself when it is made as spelled, and not when it is made in
+// another case. Once the listing is given up, names are looked for as
+// before.
+TEST(PosixFileSystem, AListingHeldFindsNamesInWhatWasListed) {
+  struct Case {
+    const char* made;    // the file another program makes
+    bool before;         // before the listing, or after it
+    const char* asked;   // the name the program uses
+    bool found_listing;  // whether the name finds the file meanwhile
+    bool found_after;    // and once the listing is given up
+  } cases[] = {
+      {"abc-met.dat", true, "ABC-MET.DAT", true, true},    // another case, listed
+      {"ABC-MET.DAT", false, "ABC-MET.DAT", true, true},   // as spelled, found by the open
+      {"abc-met.dat", false, "ABC-MET.DAT", false, true},  // another case, not listed
+      {"sub/abc-met.dat", false, "SUB/ABC-MET.DAT", true, true},  // a name with a directory: as before
+      // The fold of the listing is that of the names: a to z only.
+      {"azAZ-az.dat", true, "AZAZ-AZ.DAT", true, true},
+      {"abcdefghijklmnopqrstuvwxyz.dat", true, "ABCDEFGHIJKLMNOPQRSTUVWXYZ.DAT", true, true},
+      {"x@[`{\xe1.dat", true, "X@[`{\xe1.DAT", true, true},
+      {"x@[`{\xe1.dat", true, "X`{@[\xe1.DAT", false, false},
+      {"x@[`{\xe1.dat", true, "X@[`{\xc1.DAT", false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.made) + " -> " + c.asked);
+    ScratchDirectory dir;
+    std::filesystem::create_directory("sub");
+    PosixFileSystem files;
+    if (c.before) WriteFile(c.made, "old\r\n");
+    {
+      const auto listing = files.ListWorkingDirectoryOnce();
+      if (!c.before) WriteFile(c.made, "old\r\n");
+      EXPECT_EQ(files.FileExists(c.asked), c.found_listing);
+      EXPECT_EQ(files.IsLink(c.asked), false);
+      files.AppendLine(c.asked, "new");
+      EXPECT_EQ(ReadFile(c.made), c.found_listing ? "old\r\nnew\r\n" : "old\r\n");
+      if (!c.found_listing) {
+        EXPECT_EQ(ReadFile(c.asked), "new\r\n");  // made as spelled
+      }
+    }
+    if (!c.found_listing) std::filesystem::remove(c.asked);
+    EXPECT_EQ(files.FileExists(c.asked), c.found_after);
+  }
+}
+
+// What the holder of a listing makes and deletes is entered in it; the
+// first match in byte order is taken, as without a listing; the listing
+// grows past the room it was made with.
+TEST(PosixFileSystem, AListingHeldEntersWhatItsHolderMakesAndDeletes) {
+  ScratchDirectory dir;
+  PosixFileSystem files;
+  WriteFile("aBC.DAT", "second\r\n");
+  WriteFile("Abc.dat", "first\r\n");
+  WriteFile("old.dat", "");
+  const auto listing = files.ListWorkingDirectoryOnce();
+  EXPECT_EQ(files.OpenForReading("ABC.DAT")->ReadLine(), "first");
+
+  files.Delete("OLD.DAT");
+  EXPECT_FALSE(std::filesystem::exists("old.dat"));
+  EXPECT_FALSE(files.FileExists("OLD.DAT"));
+  files.OpenForWriting("OLD.DAT")->Close();
+  EXPECT_TRUE(std::filesystem::exists("OLD.DAT"));  // made as spelled
+
+  for (int i = 0; i < 300; ++i) files.AppendLine("F" + std::to_string(i) + ".DAT", "line");
+  for (int i = 0; i < 300; ++i) EXPECT_TRUE(files.FileExists("f" + std::to_string(i) + ".dat")) << i;
+  files.Delete("f7.dat");
+  EXPECT_FALSE(std::filesystem::exists("F7.DAT"));
+  EXPECT_FALSE(files.FileExists("F7.DAT"));
+
+  // A FIFO another program makes meanwhile is no file to write.
+  ASSERT_EQ(mkfifo("FIFO.DAT", 0600), 0);
+  EXPECT_THROW(files.OpenForWriting("FIFO.DAT"), Failure);
+
+  // One listing at a time: a second one asked for changes nothing.
+  files.ListWorkingDirectoryOnce().reset();
+  WriteFile("late.dat", "");
+  EXPECT_FALSE(files.FileExists("LATE.DAT"));
 }
 
 TEST(PosixFileSystem, AFullDeviceIsDiskFull) {

@@ -42,6 +42,7 @@ class FaultyFileSystem final : public FileSystem {
   std::unique_ptr<DirectoryLock> LockWorkingDirectory(std::string_view file_in_it) override {
     return real_.LockWorkingDirectory(file_in_it);
   }
+  std::unique_ptr<DirectoryListing> ListWorkingDirectoryOnce() override { return real_.ListWorkingDirectoryOnce(); }
 
  private:
   FileSystem& real_;

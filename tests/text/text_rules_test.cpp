@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "failure/failure.h"
 
@@ -85,6 +88,36 @@ TEST(TextRules, RoundingAndFixedDecimals) {
   EXPECT_EQ(FixedDecimals(1015.0, 1), "1015.0");
   EXPECT_EQ(FixedDecimals(1015.0 / 33.86387, 2), "29.97");
   EXPECT_EQ(FixedDecimals(998.7, 1), "998.7");
+}
+
+// The two stand for the library's rules: nearbyint in the default rounding
+// mode, and printf's "%.*f". Halves and near-halves of every size, values
+// around 2^52, where a fraction ends, signs and zeros.
+TEST(TextRules, RoundingAndFixedDecimalsAreTheLibrarysRules) {
+  std::vector<double> values = {0.0, -0.0, 0.5, -0.5, 1.5, -1.5, 0.49999999999999994, -0.49999999999999994,
+                                0x1p52, -0x1p52, 0x1p52 - 0.5, 0x1p52 + 1, 0x1p53 + 2, 0x1p52 - 1.5, 1e300,
+                                -1e300, std::numeric_limits<double>::denorm_min(), 1012.25, 29.965, 0.125};
+  std::uint64_t state = 1;
+  const auto next = [&] { return state = state * 6364136223846793005u + 1442695040888963407u; };
+  for (int i = 0; i < 20000; ++i) {
+    const double scale = std::ldexp(1.0, static_cast<int>(next() >> 58));
+    const double value = static_cast<double>(next() >> 44) / scale / 8;  // halves, quarters, eighths...
+    values.push_back(i % 2 ? value : -value);
+    values.push_back(value * 33.86387);
+  }
+  for (const double value : values) {
+    const double rounded = RoundHalfEven(value);
+    const double expected = std::nearbyint(value);
+    EXPECT_TRUE(rounded == expected && std::signbit(rounded) == std::signbit(expected)) << value;
+    if (std::fabs(value) > 1e20) continue;
+    for (int decimals = 0; decimals <= 3; ++decimals) {
+      char printed[400];
+      std::snprintf(printed, sizeof printed, "%.*f", decimals, value);
+      EXPECT_EQ(FixedDecimals(value, decimals), printed) << value << " " << decimals;
+    }
+  }
+  EXPECT_TRUE(std::isnan(RoundHalfEven(std::nan(""))));
+  EXPECT_EQ(RoundHalfEven(-std::numeric_limits<double>::infinity()), -std::numeric_limits<double>::infinity());
 }
 
 TEST(TextRules, SearchingAndTrimming) {
