@@ -44,12 +44,13 @@ bool EditorController::Load() {
     return false;
   }
   std::string reading(kConfigurationFileName);  // the file being read, for a failure
-  std::string text;
   try {
     configuration_ = ReadConfiguration(files);
-    text = IntroLines(capture_file_name_);
+    view_.CaptureLoadStarted();
+    view_.FileTextRead(IntroLines(capture_file_name_));
     reading = capture_file_name_;
-    ReadShownLines(capture_file_name_, /*keep_empty_lines=*/true, [&](std::string_view piece) { text += piece; });
+    ReadShownLines(capture_file_name_, /*keep_empty_lines=*/true,
+                   [&](std::string_view piece) { view_.FileTextRead(piece); });
   } catch (...) {
     Failure failure = CaughtFailure();
     failure.Locate({"read", reading});
@@ -57,8 +58,7 @@ bool EditorController::Load() {
     view_.MessageShown({.title = kFatalErrorTitle, .text = report, .failure = &failure});
     return false;
   }
-  // The intro lines at the top tell the user what to do.
-  view_.CaptureLoaded(capture_file_name_, text);
+  view_.CaptureLoaded(capture_file_name_);
   loaded_ = true;
   return true;
 }

@@ -14,20 +14,26 @@ namespace xav {
 
 class EditorView : public ConversionView {
  public:
-  // Load found the capture and XAV.CNF: the text box shows text from its
-  // first line, the file list the .DAT files and the capture, and the
-  // capture is the active file, its name on the Convert button and in
-  // Label1. (A Load that fails shows its box and nothing else.)
-  virtual void CaptureLoaded(std::string_view capture_file_name, std::string_view text) = 0;
+  // Load found the capture and XAV.CNF: the text box is emptied and gets
+  // the capture's text piece by piece (FileTextRead); once it has all,
+  // the text box shows its first line, the file list the .DAT files and
+  // the capture, and the capture is the active file, its name on the
+  // Convert button and in Label1. (A Load that fails shows its box and
+  // nothing else.)
+  virtual void CaptureLoadStarted() = 0;
+  virtual void CaptureLoaded(std::string_view capture_file_name) = 0;
 
   // A listed file is shown: the viewing starts (the text box is emptied),
-  // its text comes piece by piece, each added at the end, and the viewing
-  // ends, with the name of the file shown (the active file from then on)
-  // or with none when the file could not be read to its end (the text box
-  // keeps the pieces that came).
+  // its text comes piece by piece, and the viewing ends, with the name of
+  // the file shown (the active file from then on) or with none when the
+  // file could not be read to its end (the text box keeps the pieces that
+  // came).
   virtual void FileViewStarted() = 0;
-  virtual void FileTextRead(std::string_view piece) = 0;
   virtual void FileViewEnded(std::optional<std::string_view> shown) = 0;
+
+  // A piece of the text of the file being shown, the capture at Load or a
+  // listed file, added at the end of the text box.
+  virtual void FileTextRead(std::string_view piece) = 0;
 
   // The active file is being sent to the printer, and the sending is over.
   virtual void PrintStarted() = 0;

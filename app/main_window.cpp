@@ -134,9 +134,10 @@ void MainWindow::ConversionEnded(ConversionOutcome outcome) {
   desktop_.SetPointerBusy(false);
 }
 
-void MainWindow::CaptureLoaded(std::string_view capture_file_name, std::string_view text) {
+void MainWindow::CaptureLoadStarted() { text1_.Clear(); }
+
+void MainWindow::CaptureLoaded(std::string_view capture_file_name) {
   file1_.SetPattern(FileListPattern(capture_file_name));  // a new pattern lists the files
-  TextReplaced(text);
   text1_.ScrollTo(0);  // the intro lines tell the user what to do
   active_file_ = std::string(capture_file_name);
   const std::string short_name = ShortCaptureName(capture_file_name);

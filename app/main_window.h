@@ -74,7 +74,8 @@ class MainWindow final : public EditorView {
   void SummaryShown(std::string_view summary) override;
   void ConversionEnded(ConversionOutcome outcome) override;
   // EditorView
-  void CaptureLoaded(std::string_view capture_file_name, std::string_view text) override;
+  void CaptureLoadStarted() override;
+  void CaptureLoaded(std::string_view capture_file_name) override;
   void FileViewStarted() override;
   void FileTextRead(std::string_view piece) override;
   void FileViewEnded(std::optional<std::string_view> shown) override;

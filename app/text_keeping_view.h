@@ -34,10 +34,8 @@ class TextKeepingView : public EditorView {
   void ConversionEnded(ConversionOutcome) override {}
 
   // EditorView
-  void CaptureLoaded(std::string_view capture_file_name, std::string_view text) override {
-    active_file_ = std::string(capture_file_name);
-    text_.assign(text);
-  }
+  void CaptureLoadStarted() override { text_.clear(); }
+  void CaptureLoaded(std::string_view capture_file_name) override { active_file_ = std::string(capture_file_name); }
   void FileViewStarted() override { text_.clear(); }
   void FileTextRead(std::string_view piece) override { text_.append(piece); }
   void FileViewEnded(std::optional<std::string_view> shown) override {

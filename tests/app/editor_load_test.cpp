@@ -71,7 +71,7 @@ TEST(EditorLoad, FillsTheWindowWithTheCapture) {
             "The report will be DECODED and MET files will be updated.\r\n" +
                 std::string(59, '-') + "\r\n\r\nA\r\n\r\nB\r\n");
   EXPECT_EQ(editor.view.ActiveFileName(), "SUB/MY-CAPTURE.LOG");
-  EXPECT_EQ(editor.view.log, std::vector<std::string>{"loaded SUB/MY-CAPTURE.LOG"});
+  EXPECT_EQ(editor.view.log, (std::vector<std::string>{"load started", "loaded SUB/MY-CAPTURE.LOG"}));
   EXPECT_EQ(UtcOffsetHours(editor.controller.configuration()), 7);
 }
 

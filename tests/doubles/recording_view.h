@@ -57,8 +57,12 @@ class RecordingView final : public TextKeepingView {
       case ConversionOutcome::kBusy: return Log("ended busy");
     }
   }
-  void CaptureLoaded(std::string_view capture_file_name, std::string_view text) override {
-    TextKeepingView::CaptureLoaded(capture_file_name, text);
+  void CaptureLoadStarted() override {
+    TextKeepingView::CaptureLoadStarted();
+    Log("load started");
+  }
+  void CaptureLoaded(std::string_view capture_file_name) override {
+    TextKeepingView::CaptureLoaded(capture_file_name);
     Log("loaded " + std::string(capture_file_name));
   }
   void FileViewStarted() override {

@@ -185,7 +185,7 @@ TEST(MainWindow, TabIntoTheFileListSelectsItsFirstNameForEnter) {
 TEST(MainWindow, EventsGoToTheirHandlersAndUnloadEndsTheLoop) {
   Editor editor;
   editor.events.load = [&] {
-    editor.window.CaptureLoaded("CAPTURE.LOG", "");
+    editor.window.CaptureLoaded("CAPTURE.LOG");
     return true;
   };
   std::vector<std::string> selected;
@@ -210,7 +210,7 @@ TEST(MainWindow, EventsGoToTheirHandlersAndUnloadEndsTheLoop) {
 TEST(MainWindow, PlainLettersOnTheFileListSelectNamesAndRunNoCommand) {
   Editor editor;
   editor.events.load = [&] {
-    editor.window.CaptureLoaded("CAPTURE.LOG", "");
+    editor.window.CaptureLoaded("CAPTURE.LOG");
     return true;
   };
   test::TestScreen& s = editor.screen;
@@ -320,7 +320,7 @@ TEST(MainWindow, EachEndOfAConversionLeavesTheControlsAsItCallsFor) {
     test::TestScreen& s = editor.screen;
     MainWindow& w = editor.window;
     editor.events.load = [&] {
-      w.CaptureLoaded("CAPTURE.LOG", "");
+      w.CaptureLoaded("CAPTURE.LOG");
       return true;
     };
     std::vector<std::string> captions;
@@ -398,7 +398,10 @@ TEST(MainWindow, LoadNamesTheCaptureOnTheConvertButtonAndInLabel1) {
   Editor editor;
   test::TestScreen& s = editor.screen;
   editor.events.load = [&] {
-    editor.window.CaptureLoaded("SUB/MY-CAPTURE.LOG", "INTRO\r\nA\r\n");
+    editor.window.CaptureLoadStarted();
+    editor.window.FileTextRead("INTRO\r\n");
+    editor.window.FileTextRead("A\r\n");
+    editor.window.CaptureLoaded("SUB/MY-CAPTURE.LOG");
     return true;
   };
   editor.window.Run(editor.events);
@@ -425,7 +428,7 @@ TEST(MainWindow, TheActiveFileIsKeptAndLabel1ShowsItInFull) {
   test::TestScreen& s = editor.screen;
   MainWindow& w = editor.window;
   editor.events.load = [&] {
-    w.CaptureLoaded("SOME/DIRECTORY/A-LONG-CAPTURE.LOG", "");
+    w.CaptureLoaded("SOME/DIRECTORY/A-LONG-CAPTURE.LOG");
     w.ConversionStarted("SOME/DIRECTORY/A-LONG-CAPTURE.LOG");
     w.ConversionEnded(ConversionOutcome::kCompleted);
     return true;

@@ -129,7 +129,7 @@ class CupsPrinting : public ::testing::Test {
     scheduler.AddQueue("port1");
     scheduler.AddQueue("port2");
     scheduler.Admin({"lpadmin", "-d", "port1"});
-    view.CaptureLoaded("CAPTURE.LOG", "");
+    view.CaptureLoaded("CAPTURE.LOG");
     view.log.clear();
   }
 
@@ -404,7 +404,7 @@ class WithoutScheduler : public ::testing::Test {
     UseScheduler((dir.path() / "nobody.sock").string(), dir.path().string());
     WriteFile("CAPTURE.LOG", "BY LPT1\r\n");
     WriteFile("lp0", "");
-    view.CaptureLoaded("CAPTURE.LOG", "");
+    view.CaptureLoaded("CAPTURE.LOG");
     view.log.clear();
   }
 

@@ -54,7 +54,9 @@ class FakePrinter final : public Printer {
 struct Bench {
   Bench() {
     WriteFile("CAPTURE.LOG", "ONE\r\nTWO\r\n");
-    view.CaptureLoaded("CAPTURE.LOG", "what Text1 shows");
+    view.CaptureLoadStarted();
+    view.FileTextRead("what Text1 shows");
+    view.CaptureLoaded("CAPTURE.LOG");
     view.log.clear();
   }
   void Print() { PrintActiveFile(view, files, printer); }
