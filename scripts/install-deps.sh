@@ -38,6 +38,7 @@ package_packages=(
 # for the weather service's stand-in, openssl for its test certificates;
 # node and the npm package of the importer's differential test come after
 # them.
+# clang-format-14 holds the sources to the house's layout.
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   tmux
@@ -46,6 +47,7 @@ test_packages=(
   python3 openssl
   clang libclang-rt-14-dev valgrind hyperfine
   man-db
+  clang-format-14
 )
 
 packages=("${build_packages[@]}")
