@@ -30,10 +30,10 @@
 #include "app/editor_controller.h"
 #include "app/help_and_version.h"
 #include "app/time_zone_check.h"
-#include "platform/system_clock.h"
 #include "platform/posix_file_system.h"
 #include "platform/seeded_random.h"
 #include "platform/standard_streams.h"
+#include "platform/system_clock.h"
 #include "text/cp437.h"
 #include "text/text_rules.h"
 

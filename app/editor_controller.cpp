@@ -27,8 +27,7 @@ std::string CaptureNotFoundText(std::string_view capture_file_name) {
       .text();
 }
 
-EditorController::EditorController(EditorView& view, EditorServices services,
-                                   std::string capture_file_name)
+EditorController::EditorController(EditorView& view, EditorServices services, std::string capture_file_name)
     : view_(view), services_(std::move(services)), capture_file_name_(std::move(capture_file_name)) {}
 
 bool EditorController::Load() {

@@ -31,8 +31,8 @@ enum Status : int {
   kOutputFailed = 6,    // standard output could not be written
 };
 // Every status, in order; a new status belongs here too.
-inline constexpr std::array kEveryStatus{kConverted, kNotConverted, kUsage,       kLineLimit,
-                                         kDecoderFailure, kBusy,    kOutputFailed};
+inline constexpr std::array kEveryStatus{kConverted,      kNotConverted, kUsage,       kLineLimit,
+                                         kDecoderFailure, kBusy,         kOutputFailed};
 }  // namespace convert_exit
 
 }  // namespace xav

@@ -48,8 +48,7 @@ const ProgramFacts kConvertFacts{
     convert_exit::kOutputFailed,
 };
 
-std::optional<InformationRequest> InformationRequestOf(int argc, const char* const* argv,
-                                                       FileSystem& files) {
+std::optional<InformationRequest> InformationRequestOf(int argc, const char* const* argv, FileSystem& files) {
   // The line as the command-line rule reads it, but not capitalised:
   // options are spelled in lower case.
   std::string line;
@@ -66,8 +65,7 @@ std::optional<InformationRequest> InformationRequestOf(int argc, const char* con
   return request;
 }
 
-int AnswerRequest(const ProgramFacts& program, InformationRequest request, std::FILE* out,
-                  std::FILE* err) {
+int AnswerRequest(const ProgramFacts& program, InformationRequest request, std::FILE* out, std::FILE* err) {
   const std::string answer = request == InformationRequest::kHelp
                                  ? std::string(program.help)
                                  : std::string(program.name) + " " + std::string(kVersion) + "\n";

@@ -15,8 +15,8 @@ namespace xav {
 
 struct ProgramFacts {
   std::string_view name;
-  std::string_view help;    // the text of --help, lines ended by LF
-  int write_error_status;   // when standard output does not take the answer (app/exit_status.h)
+  std::string_view help;   // the text of --help, lines ended by LF
+  int write_error_status;  // when standard output does not take the answer (app/exit_status.h)
 };
 
 extern const ProgramFacts kXavcisFacts;
@@ -28,13 +28,11 @@ enum class InformationRequest { kHelp, kVersion };
 // skipped and nothing capitalised, is --help, -h or --version, and no
 // capture by the name that the line gives (capitalised, found the DOS way)
 // exists.
-std::optional<InformationRequest> InformationRequestOf(int argc, const char* const* argv,
-                                                       FileSystem& files);
+std::optional<InformationRequest> InformationRequestOf(int argc, const char* const* argv, FileSystem& files);
 
 // Writes the answer to out and gives the exit status: 0, or the program's
 // write-error status after a message on err, named by the program.
-int AnswerRequest(const ProgramFacts& program, InformationRequest request, std::FILE* out,
-                  std::FILE* err);
+int AnswerRequest(const ProgramFacts& program, InformationRequest request, std::FILE* out, std::FILE* err);
 
 // The one call at the top of each main: the exit status when the command
 // line asked for help or the version and has been answered.

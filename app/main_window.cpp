@@ -30,9 +30,7 @@ std::string_view StepCaption(ConversionStep step) {
 }
 
 // File1 after Load and after a conversion: the .DAT files and the capture.
-std::string FileListPattern(std::string_view capture_file_name) {
-  return "*.DAT;" + std::string(capture_file_name);
-}
+std::string FileListPattern(std::string_view capture_file_name) { return "*.DAT;" + std::string(capture_file_name); }
 
 }  // namespace
 
@@ -56,8 +54,8 @@ MainWindow::MainWindow(forms::Desktop& desktop, FileSystem& files)
       label2_(Rect{6, 63, 1, 12}, kHeadingColours, "View Files"),
       label3_(Rect{1, 63, 1, 12}, kHeadingColours, "Active File"),
       conv_label_(Rect{1, 1, 1, 22}, kConvLabelColours, "Converting...", /*visible=*/false) {
-  for (forms::Control* control : std::initializer_list<forms::Control*>{
-           &text1_, &convert_, &quit_, &file1_, &print_, &label1_, &label2_, &label3_, &conv_label_}) {
+  for (forms::Control* control : std::initializer_list<forms::Control*>{&text1_, &convert_, &quit_, &file1_, &print_,
+                                                                        &label1_, &label2_, &label3_, &conv_label_}) {
     editor_.Add(*control);
   }
 }
@@ -138,7 +136,7 @@ void MainWindow::CaptureLoadStarted() { text1_.Clear(); }
 
 void MainWindow::CaptureLoaded(std::string_view capture_file_name) {
   file1_.SetPattern(FileListPattern(capture_file_name));  // a new pattern lists the files
-  text1_.ScrollTo(0);  // the intro lines tell the user what to do
+  text1_.ScrollTo(0);                                     // the intro lines tell the user what to do
   active_file_ = std::string(capture_file_name);
   const std::string short_name = ShortCaptureName(capture_file_name);
   convert_.SetCaption("&Convert \"" + short_name + "\" into MET Reports");
@@ -182,8 +180,6 @@ std::optional<std::string> MainWindow::SelectedFileName() const { return file1_.
 
 void MainWindow::Unload() { editor_.Close(); }
 
-std::string ShortCaptureName(std::string_view capture_file_name) {
-  return std::string(Right(capture_file_name, 12));
-}
+std::string ShortCaptureName(std::string_view capture_file_name) { return std::string(Right(capture_file_name, 12)); }
 
 }  // namespace xav

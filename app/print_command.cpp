@@ -11,8 +11,7 @@ namespace xav {
 namespace {
 
 bool AnyPrinterReady(Printer& printer) {
-  return printer.PrinterReady(1) == Readiness::kReady ||
-         printer.PrinterReady(2) == Readiness::kReady;
+  return printer.PrinterReady(1) == Readiness::kReady || printer.PrinterReady(2) == Readiness::kReady;
 }
 
 // The whole job is gathered before anything is sent, so a file that cannot

@@ -31,9 +31,8 @@ std::optional<std::string> TimeZoneMismatch(const Configuration& configuration, 
   const long configured = -UtcOffsetHours(configuration) * kSecondsPerHour;
   const long system = *reading.utc_offset_seconds;
   if (configured == system) return std::nullopt;
-  return "XAV.CNF's time zone puts local time " + Placed(configured) +
-         ", the system's clock puts it " + Placed(system) + ": the UTC times written are " +
-         Duration(configured - system) + " off";
+  return "XAV.CNF's time zone puts local time " + Placed(configured) + ", the system's clock puts it " +
+         Placed(system) + ": the UTC times written are " + Duration(configured - system) + " off";
 }
 
 LocalTime FirstReadingClock::Now() {

@@ -16,13 +16,13 @@
 #include "app/help_and_version.h"
 #include "app/main_window.h"
 #include "app/print_command.h"
-#include "platform/system_clock.h"
 #include "platform/forms/curses/curses_terminal.h"
 #include "platform/forms/curses/terminal_check.h"
 #include "platform/forms/desktop.h"
 #include "platform/posix_file_system.h"
 #include "platform/printer/system_printer.h"
 #include "platform/seeded_random.h"
+#include "platform/system_clock.h"
 
 int main(int argc, char** argv) {
   // A file-size limit (ulimit -f) is a write that fails, as a full disk's
@@ -56,10 +56,8 @@ int main(int argc, char** argv) {
   SeededRandom random;
   SystemPrinter printer;
   MainWindow window(desktop, files);
-  EditorController editor(window, EditorServices{files, clock, random, [&] {
-                                                   PrintActiveFile(window, files, printer);
-                                                 }},
-                          capture);
+  EditorController editor(
+      window, EditorServices{files, clock, random, [&] { PrintActiveFile(window, files, printer); }}, capture);
   window.Run(editor);
   if (terminal.stop_signal()) return window_exit::kSignal + terminal.stop_signal();
   return editor.loaded() ? window_exit::kExited : window_exit::kNotLoaded;

@@ -22,8 +22,8 @@
 namespace xav::bench {
 namespace {
 
-constexpr long kReportLineBudget = 4000;    // non-empty lines the station-file pass holds
-constexpr long kReportHeaderLines = 7;      // non-empty lines of 1_XAV.DAT's header
+constexpr long kReportLineBudget = 4000;          // non-empty lines the station-file pass holds
+constexpr long kReportHeaderLines = 7;            // non-empty lines of 1_XAV.DAT's header
 constexpr int kObservationsOfWorstStation = 100;  // the station list's capacity
 // A forecast without layers: the decoder still writes its section heading,
 // three writes for two report lines, the most writes a line of the report
@@ -276,8 +276,7 @@ std::string WorstComplete() {
   Forecasts(session, stations);
   session.Request(2, stations);
   for (long i = 0; i < amended; ++i) {
-    session.Line(ReportLine(stations[static_cast<std::size_t>(i) % stations.size()],
-                            kAmendedForecastBody));
+    session.Line(ReportLine(stations[static_cast<std::size_t>(i) % stations.size()], kAmendedForecastBody));
   }
   WindsTable(session, stations, 0);
   session.LogOff();

@@ -70,9 +70,7 @@ void RunDecoder(benchmark::State& state, const ReportKind& kind, const std::vect
 }
 
 void BM_DecodeSA(benchmark::State& state) { RunDecoder(state, ReportKindOf("SA"), ObservationLines()); }
-void BM_DecodeTerminalForecast(benchmark::State& state) {
-  RunDecoder(state, ReportKindOf("FT"), ForecastLines());
-}
+void BM_DecodeTerminalForecast(benchmark::State& state) { RunDecoder(state, ReportKindOf("FT"), ForecastLines()); }
 void BM_DecodeWindsAloft(benchmark::State& state) { RunDecoder(state, ReportKindOf("FD"), WindsLines()); }
 
 BENCHMARK(BM_DecodeSA);

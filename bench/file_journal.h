@@ -20,8 +20,8 @@ enum class FileRequest : char {
   kWrite = 'W',   // created or emptied, written, closed
   kAppend = 'A',  // opened at its end, written, closed
   kDelete = 'D',
-  kList = 'L',    // the working directory listed
-  kLock = 'K',    // the working directory and the named file in it locked for the rest of the run
+  kList = 'L',  // the working directory listed
+  kLock = 'K',  // the working directory and the named file in it locked for the rest of the run
 };
 
 struct JournalEntry {
@@ -51,15 +51,12 @@ class RecordingFileSystem final : public FileSystem {
   std::unique_ptr<DirectoryLock> LockWorkingDirectory(std::string_view file_in_it) override;
   // Passed on, not noted: how the converter finds its names, not a file
   // operation the conversion needs.
-  std::unique_ptr<DirectoryListing> ListWorkingDirectoryOnce() override {
-    return inner_.ListWorkingDirectoryOnce();
-  }
+  std::unique_ptr<DirectoryListing> ListWorkingDirectoryOnce() override { return inner_.ListWorkingDirectoryOnce(); }
 
   const std::vector<JournalEntry>& journal() const { return *journal_; }
 
  private:
-  std::unique_ptr<FileWriter> Writer(FileRequest request, std::string_view name,
-                                     std::unique_ptr<FileWriter> inner);
+  std::unique_ptr<FileWriter> Writer(FileRequest request, std::string_view name, std::unique_ptr<FileWriter> inner);
   std::size_t Note(FileRequest request, std::string_view name);
 
   FileSystem& inner_;

@@ -38,8 +38,8 @@ using xav::bench::FileRequest;
 using xav::bench::JournalRecord;
 
 [[noreturn]] void Fail(const char* what, std::string_view name) {
-  std::fprintf(stderr, "xavcis-floor: %s %.*s: %s\n", what, static_cast<int>(name.size()),
-               name.data(), std::strerror(errno));
+  std::fprintf(stderr, "xavcis-floor: %s %.*s: %s\n", what, static_cast<int>(name.size()), name.data(),
+               std::strerror(errno));
   std::exit(1);
 }
 
@@ -156,8 +156,7 @@ void Replay(const Step& step) {
       static char buffer[64 * 1024];
       std::uint64_t done = 0;
       ssize_t n;
-      while ((step.read_to_end || done < step.bytes_read) &&
-             (n = read(fd, buffer, sizeof buffer)) > 0) {
+      while ((step.read_to_end || done < step.bytes_read) && (n = read(fd, buffer, sizeof buffer)) > 0) {
         done += static_cast<std::uint64_t>(n);
       }
       close(fd);
@@ -190,8 +189,7 @@ void Replay(const Step& step) {
 
 int main(int argc, char** argv) {
   const std::string_view mode = argc == 3 ? argv[2] : "";
-  if (argc < 2 || argc > 3 ||
-      (argc == 3 && mode != "--load-only" && mode != "--summary" && mode != "--walk-lines")) {
+  if (argc < 2 || argc > 3 || (argc == 3 && mode != "--load-only" && mode != "--summary" && mode != "--walk-lines")) {
     std::fprintf(stderr, "usage: xavcis-floor JOURNAL [--load-only|--summary|--walk-lines]\n");
     return 2;
   }
@@ -203,8 +201,7 @@ int main(int argc, char** argv) {
   try {
     JournalRecord record;
     while (journal.Next(record)) {
-      const Step step{record.request, names.Of(record.name), record.bytes, record.bytes_read,
-                      record.read_to_end};
+      const Step step{record.request, names.Of(record.name), record.bytes, record.bytes_read, record.read_to_end};
       if (mode.empty() || walk_lines) {
         Replay(step);
       } else if (mode == "--summary") {
@@ -217,10 +214,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (mode == "--summary") {
-    std::printf("files %zu, exists %zu, reads %zu, writes %zu, appends %zu, deletes %zu, listings %zu, "
-                "locks %zu, bytes written %llu\n",
-                names.size(), counts[0], counts[1], counts[2], counts[3], counts[4], counts[5], counts[6],
-                static_cast<unsigned long long>(written));
+    std::printf(
+        "files %zu, exists %zu, reads %zu, writes %zu, appends %zu, deletes %zu, listings %zu, "
+        "locks %zu, bytes written %llu\n",
+        names.size(), counts[0], counts[1], counts[2], counts[3], counts[4], counts[5], counts[6],
+        static_cast<unsigned long long>(written));
   }
   for (const int fd : lock_fds) {
     if (fd >= 0) close(fd);

@@ -13,8 +13,7 @@
 namespace {
 
 std::string Fixture(const std::string& name) {
-  std::ifstream file(std::string(XAVCIS_SOURCE_DIR) + "/tests/importer/fixtures/" + name,
-                     std::ios::binary);
+  std::ifstream file(std::string(XAVCIS_SOURCE_DIR) + "/tests/importer/fixtures/" + name, std::ios::binary);
   std::ostringstream text;
   text << file.rdbuf();
   return text.str();
@@ -27,8 +26,8 @@ std::string DaysReports() {
   std::vector<std::string> metar_lines;
   for (std::string line; std::getline(metars, line);) metar_lines.push_back(line);
   xav::import::ReportReader reader;
-  for (const char* name : {"pyiem-TAFJFK.txt", "pyiem-TAFDSM.txt", "pyiem-TAFHPN.txt",
-                           "pyiem-TAFGRR.txt", "pyiem-TAFHKY.txt", "pyiem-TAF_collective.txt"}) {
+  for (const char* name : {"pyiem-TAFJFK.txt", "pyiem-TAFDSM.txt", "pyiem-TAFHPN.txt", "pyiem-TAFGRR.txt",
+                           "pyiem-TAFHKY.txt", "pyiem-TAF_collective.txt"}) {
     std::istringstream bulletin(Fixture(name));
     reader.Read(bulletin, name);
   }

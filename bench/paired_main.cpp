@@ -197,9 +197,10 @@ int main(int argc, char** argv) {
   }
   const double median_a = Quantile(times_a, 0.5);
   const double median_b = Quantile(times_b, 0.5);
-  std::printf("pairs=%d a_median_ms=%.3f b_median_ms=%.3f ratio_of_medians=%.3f "
-              "median_pair_ratio=%.3f pair_ratio_q1=%.3f pair_ratio_q3=%.3f\n",
-              runs, median_a * 1e3, median_b * 1e3, median_a / median_b, Quantile(ratios, 0.5),
-              Quantile(ratios, 0.25), Quantile(ratios, 0.75));
+  std::printf(
+      "pairs=%d a_median_ms=%.3f b_median_ms=%.3f ratio_of_medians=%.3f "
+      "median_pair_ratio=%.3f pair_ratio_q1=%.3f pair_ratio_q3=%.3f\n",
+      runs, median_a * 1e3, median_b * 1e3, median_a / median_b, Quantile(ratios, 0.5), Quantile(ratios, 0.25),
+      Quantile(ratios, 0.75));
   return 0;
 }

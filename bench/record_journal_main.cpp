@@ -11,9 +11,9 @@
 #include "app/command_line.h"
 #include "app/editor_controller.h"
 #include "bench/file_journal.h"
-#include "platform/system_clock.h"
 #include "platform/posix_file_system.h"
 #include "platform/seeded_random.h"
+#include "platform/system_clock.h"
 
 int main(int argc, char** argv) {
   using namespace xav;
@@ -29,8 +29,7 @@ int main(int argc, char** argv) {
   BatchView view([&](std::string_view text) { boxes += text; });
   int status = 1;
   {
-    EditorController editor(view, EditorServices{files, clock, random, {}},
-                            CaptureNameFromArguments(2, argv));
+    EditorController editor(view, EditorServices{files, clock, random, {}}, CaptureNameFromArguments(2, argv));
     if (editor.Load()) {
       editor.ConvertClick();
       editor.ExitClick();

@@ -28,8 +28,7 @@ inline constexpr std::string_view kIdentifierMessage = "% Identifier";
 // of the weather menu is tested after the second character, but a line
 // dropped by either test is dropped alike.)
 inline constexpr std::array<std::string_view, 10> kWords{
-    "ID:",     "choice",     "CompuServe", "One moment", "Host", "Off",
-    "Connect", "NO CARRIER", "\x04",       "AVIATION WEATHER"};
+    "ID:", "choice", "CompuServe", "One moment", "Host", "Off", "Connect", "NO CARRIER", "\x04", "AVIATION WEATHER"};
 
 // For each byte, the chatter words that begin with it, one bit per word.
 inline constexpr std::array<std::uint16_t, 256> kBeginningWith = [] {

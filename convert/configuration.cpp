@@ -32,8 +32,9 @@ class ItemReader {
   }
 
   std::string NextItem() {
-    if (AtEnd()) throw Failure(failure_number::kInputPastEndOfFile, "the file ends inside a group of 14 items",
-                                {"read", std::string(kConfigurationFileName)});
+    if (AtEnd())
+      throw Failure(failure_number::kInputPastEndOfFile, "the file ends inside a group of 14 items",
+                    {"read", std::string(kConfigurationFileName)});
     const std::string& line = *line_;
     std::size_t pos = SkipBlanks();
     std::string item;

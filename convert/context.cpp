@@ -9,8 +9,7 @@ ConversionContext::ConversionContext(const ConversionServices& services, std::st
     : services(services),
       capture_file_name(std::move(capture_file_name)),
       configuration(std::move(configuration)),
-      pre_decoder([this](std::string text) { StoreLine(std::move(text)); }, stations, services.clock,
-                  services.random),
+      pre_decoder([this](std::string text) { StoreLine(std::move(text)); }, stations, services.clock, services.random),
       report(services.files, services.clock, services.view, this->capture_file_name, this->configuration) {}
 
 void ConversionContext::StoreLine(std::string text) {

@@ -28,8 +28,7 @@ struct ConversionServices {
 
 class ConversionContext {
  public:
-  ConversionContext(const ConversionServices& services, std::string capture_file_name,
-                    Configuration configuration);
+  ConversionContext(const ConversionServices& services, std::string capture_file_name, Configuration configuration);
   ConversionContext(const ConversionContext&) = delete;
   ConversionContext& operator=(const ConversionContext&) = delete;
 

@@ -1,8 +1,8 @@
 #include "convert/conversion_driver.h"
 
 #include <memory>
-#include <span>
 #include <optional>
+#include <span>
 
 #include "convert/station_files.h"
 #include "decoders/decoding_failure.h"
@@ -205,8 +205,7 @@ std::string PreDecodingFailureText(int number, std::string_view capture_file_nam
       .text();
 }
 
-ConversionResult ConvertCapture(const ConversionServices& services,
-                                const std::string& capture_file_name,
+ConversionResult ConvertCapture(const ConversionServices& services, const std::string& capture_file_name,
                                 const Configuration& configuration) {
   ConversionView& view = services.view;
   // 2. The directory and the context.

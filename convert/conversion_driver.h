@@ -32,8 +32,7 @@ struct ConversionResult {
 // of path (text/byte_search.h), which must run here; tests take each.
 void ReadCapture(ConversionContext& context, LineReader& capture, VectorPath path = BestVectorPath());
 
-ConversionResult ConvertCapture(const ConversionServices& services,
-                                const std::string& capture_file_name,
+ConversionResult ConvertCapture(const ConversionServices& services, const std::string& capture_file_name,
                                 const Configuration& configuration);
 
 // The three lines of the "DOPAR" box.

@@ -18,8 +18,7 @@ constexpr const ReportKind& kForecast = ReportKindOf("FT");
 constexpr const ReportKind& kObservation = ReportKindOf("SA");
 constexpr const ReportKind& kWinds = ReportKindOf("FD");
 
-constexpr std::array<std::string_view, 8> kLevelTemperature{"",    "+02", "-16", "-24",
-                                                            "-32", "-40", "-48", "-56"};
+constexpr std::array<std::string_view, 8> kLevelTemperature{"", "+02", "-16", "-24", "-32", "-40", "-48", "-56"};
 
 // A winds row as it is stored: identifier + " FD " + groups.
 std::string WindsRow(std::string_view identifier, std::string_view groups) {

@@ -7,13 +7,9 @@
 
 namespace xav {
 
-ReportWriter::ReportWriter(FileSystem& files, Clock& clock, ConversionView& view,
-                           const std::string& capture_file_name, const Configuration& configuration)
-    : files_(files),
-      clock_(clock),
-      view_(view),
-      capture_file_name_(capture_file_name),
-      configuration_(configuration) {}
+ReportWriter::ReportWriter(FileSystem& files, Clock& clock, ConversionView& view, const std::string& capture_file_name,
+                           const Configuration& configuration)
+    : files_(files), clock_(clock), view_(view), capture_file_name_(capture_file_name), configuration_(configuration) {}
 
 void ReportWriter::WriteReportHeader() {
   // The old report is deleted, so that a read-only one is replaced too;
@@ -25,7 +21,8 @@ void ReportWriter::WriteReportHeader() {
   const std::string utc = FormatUtcTime();
   const LocalTime local = clock_.Now();
   DosText header;
-  header.RuleLine(76)
+  header
+      .RuleLine(76)
       // The name may hold any byte but "/" and NUL; a CR or LF of it would
       // add lines to the report that the station-file pass reads as sections.
       .Line({"XAV - Temporary decoded report for: ", ControlsAsQuestionMarks(capture_file_name_)})

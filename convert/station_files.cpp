@@ -140,9 +140,7 @@ void CopySections(ConversionContext& context, const std::vector<std::string_view
 
 }  // namespace
 
-std::string StationFileName(std::string_view identifier) {
-  return std::string(identifier) + "-MET.DAT";
-}
+std::string StationFileName(std::string_view identifier) { return std::string(identifier) + "-MET.DAT"; }
 
 void UpdateStationFiles(ConversionContext& context) {
   ConversionView& view = context.services.view;

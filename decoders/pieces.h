@@ -15,8 +15,7 @@ class PieceTable {
   explicit PieceTable(std::vector<std::string_view> pieces) : pieces_(std::move(pieces)) {}
   long Count() const { return static_cast<long>(pieces_.size()); }
   std::string_view At(long position) const {
-    return position >= 1 && position <= Count() ? pieces_[static_cast<std::size_t>(position - 1)]
-                                                 : std::string_view{};
+    return position >= 1 && position <= Count() ? pieces_[static_cast<std::size_t>(position - 1)] : std::string_view{};
   }
 
  private:

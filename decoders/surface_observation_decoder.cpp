@@ -59,8 +59,7 @@ bool DigitAt(std::string_view line, long position) {
 long PressureSlash(std::string_view line) {
   for (long p = 1; p <= static_cast<long>(line.size()); ++p) {
     if (line[static_cast<std::size_t>(p - 1)] != '/') continue;
-    const int digits = int{DigitAt(line, p - 1)} + int{DigitAt(line, p - 2)} +
-                       int{DigitAt(line, p - 3)};
+    const int digits = int{DigitAt(line, p - 1)} + int{DigitAt(line, p - 2)} + int{DigitAt(line, p - 3)};
     if (digits == 3 && Mid(line, p - 4, 1) == " ") return p;
   }
   return 0;
@@ -112,8 +111,8 @@ std::string SeaLevelPressureItem(std::string_view field) {
   pressure = NumericValue(pressure) >= 10 ? prefix + pressure : prefix + "0" + pressure;
   const double millibars = NumericValue(pressure);
   const double inches = millibars / kMillibarsPerInchOfMercury;
-  return Join({"SEA-LEVEL PRESSURE ", FixedDecimals(millibars, 1), " MILLIBARS", kCrLf,
-               "ALTIMETER SETTING ", FixedDecimals(inches, 2), " INCHES", kCrLf});
+  return Join({"SEA-LEVEL PRESSURE ", FixedDecimals(millibars, 1), " MILLIBARS", kCrLf, "ALTIMETER SETTING ",
+               FixedDecimals(inches, 2), " INCHES", kCrLf});
 }
 
 // Degrees Fahrenheit as reported, with degrees Celsius rounded down.
@@ -131,8 +130,7 @@ std::string WindItem(std::string_view field) {
   const int first = FirstCharCode(wind);
   if (first >= 'A' && first <= 'Z') wind.erase(0, 1);
   if (wind == "0000") wind = "3601";
-  std::string text =
-      Join({"WIND FROM ", Mid(wind, 1, 2), "0 DEGREES AT ", Mid(wind, 3, 2), " KNOTS "});
+  std::string text = Join({"WIND FROM ", Mid(wind, 1, 2), "0 DEGREES AT ", Mid(wind, 3, 2), " KNOTS "});
   if (const long gust = FindText(wind, "G"); gust != 0) {
     text += Join({"GUSTING TO ", Mid(wind, gust + 1, 2)});
   }
@@ -142,16 +140,11 @@ std::string WindItem(std::string_view field) {
 // Fields beyond the wind (remarks that hold "/") give empty items.
 std::string FieldItem(std::string_view field, long k) {
   switch (k) {
-    case 1:
-      return SeaLevelPressureItem(field);
-    case 2:
-      return TemperatureItem("TEMPERATURE ", field);
-    case 3:
-      return TemperatureItem("DEW POINT ", field);
-    case 4:
-      return WindItem(field);
-    default:
-      return std::string(kCrLf);
+    case 1: return SeaLevelPressureItem(field);
+    case 2: return TemperatureItem("TEMPERATURE ", field);
+    case 3: return TemperatureItem("DEW POINT ", field);
+    case 4: return WindItem(field);
+    default: return std::string(kCrLf);
   }
 }
 

@@ -18,19 +18,15 @@ constexpr long kWordCapacity = 20;
 // The height word gives hundreds of feet, after an optional designator:
 // "C" makes the layer a ceiling, "M" and "E" are dropped. Of the digits
 // after a designator at most three are kept (C2500 reads as 250).
-std::string LayerText(std::string_view height, std::string_view cover_word,
-                      std::string_view cover_text) {
+std::string LayerText(std::string_view height, std::string_view cover_word, std::string_view cover_text) {
   // An empty height word (the cover word first, or after two spaces) fails here.
   if (FirstCharCode(height) >= 'A') {
     const auto digits = Mid(height, 2, 3);
     switch (height.front()) {
-      case 'C':
-        return Join({cover_word == oldform::kOvercast ? "MEASURED CEILING " : "CEILING ", digits, "00 FT"});
+      case 'C': return Join({cover_word == oldform::kOvercast ? "MEASURED CEILING " : "CEILING ", digits, "00 FT"});
       case 'M':
-      case 'E':
-        return Join({digits, "00", cover_text});
-      default:
-        break;
+      case 'E': return Join({digits, "00", cover_text});
+      default: break;
     }
   }
   return Join({height, "00", cover_text});

@@ -21,7 +21,7 @@ constexpr long kWordCapacity = 200;
 constexpr long kGroupCapacity = 20;
 constexpr std::size_t kLevelCount = 6;
 constexpr std::array<std::string_view, kLevelCount> kLevelHeights{"3000 ",  "6000 ",  "9000 ",
-                                                                   "12000 ", "18000 ", "24000 "};
+                                                                  "12000 ", "18000 ", "24000 "};
 
 // From the fourth group on every temperature is below zero: a group whose
 // fifth character is not "-" gets one there (2414 becomes 2414-, 254538

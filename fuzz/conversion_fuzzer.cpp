@@ -44,9 +44,7 @@ bool IsPlainOutputName(std::string_view name) {
 class GuardedFileSystem final : public FileSystem {
  public:
   bool FileExists(std::string_view name) override { return real_.FileExists(name); }
-  std::unique_ptr<LineReader> OpenForReading(std::string_view name) override {
-    return real_.OpenForReading(name);
-  }
+  std::unique_ptr<LineReader> OpenForReading(std::string_view name) override { return real_.OpenForReading(name); }
   std::unique_ptr<FileWriter> OpenForWriting(std::string_view name) override {
     Require(IsPlainOutputName(name), "writing " + std::string(name));
     return real_.OpenForWriting(name);
@@ -102,8 +100,7 @@ void CheckBoxes(const test::RecordingView& view, const ConversionResult& result)
             "DOPAR " + std::to_string(number));
   }
   if (result.outcome == ConversionResult::Outcome::kFailed) {
-    Require(!view.boxes.empty() && BoxNumber(view.boxes.back().text, "DOPAR") >= 0,
-            "a failure without its box");
+    Require(!view.boxes.empty() && BoxNumber(view.boxes.back().text, "DOPAR") >= 0, "a failure without its box");
   }
 }
 
@@ -150,10 +147,10 @@ void CheckFiles(const test::RecordingView& view, const ConversionResult& result)
     // letter share one file, and the last header written is there.
     const std::string station = Slurp(ResolveDosName(name));
     const std::string header_name = station.substr(std::min(station.size(), kRule.size() + 4), name.size());
-    Require(station.starts_with(kRule + "XAV/") && SameDosName(header_name, name) &&
-                station.substr(kRule.size() + 4 + name.size()).starts_with(
-                    " - Terminal Report from CompuServe AVWX\r\n"),
-            name + " lacks its header");
+    Require(
+        station.starts_with(kRule + "XAV/") && SameDosName(header_name, name) &&
+            station.substr(kRule.size() + 4 + name.size()).starts_with(" - Terminal Report from CompuServe AVWX\r\n"),
+        name + " lacks its header");
   }
 }
 

@@ -17,16 +17,14 @@
 
 namespace xav::fuzz {
 
-inline void CheckFailures(const test::RecordingDecoderServices& services, const ReportKind& kind,
-                          int expected_number) {
+inline void CheckFailures(const test::RecordingDecoderServices& services, const ReportKind& kind, int expected_number) {
   if (expected_number == 0) {
     Require(services.failures.empty(), "a failure reported without one");
     return;
   }
   Require(services.failures.size() == 1, "more than one failure for one line");
   Require(services.failures[0].code == kind.failure_code && services.failures[0].number == expected_number,
-          "wrong code or number: " + services.failures[0].code + " " +
-              std::to_string(services.failures[0].number));
+          "wrong code or number: " + services.failures[0].code + " " + std::to_string(services.failures[0].number));
 }
 
 inline int FuzzDecoder(const ReportKind& kind, const std::uint8_t* data, std::size_t size) {
@@ -36,8 +34,7 @@ inline int FuzzDecoder(const ReportKind& kind, const std::uint8_t* data, std::si
   DecodeReport(clean, kind, line);
   Require(clean.lines.size() >= 3, "the section heading is missing");
   Require(clean.lines[0] == "\r\n", "a section starts with an empty text");
-  Require(clean.lines[2] == std::string(line.substr(0, 3)) + "\r\n",
-          "the third text is the identifier");
+  Require(clean.lines[2] == std::string(line.substr(0, 3)) + "\r\n", "the third text is the identifier");
   const int own_number = clean.failures.empty() ? 0 : failure_number::kIllegalFunctionCall;
   CheckFailures(clean, kind, own_number);
 

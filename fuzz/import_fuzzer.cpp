@@ -26,9 +26,9 @@
 //    altimeter of the last group, the degrees Celsius of the least
 //    Fahrenheit that gives them, the wind as written, calm as 00 knots; and
 //    without a pressure group, the identifier only.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <optional>
@@ -155,28 +155,30 @@ void CheckObservationLine(std::string_view line) {
   for (const auto word : words) RequireOf(!word.empty(), "an empty word", line);
   RequireOf(IsIdentifier(words[0]), "an identifier that is not three characters", line);
   RequireOf(words[1] == "SA" || words[1] == "RS", "no SA or RS", line);
-  RequireOf(words[2].size() == 4 && IsDigits(words[2]) && TwoDigits(words[2]) <= 23 &&
-                TwoDigits(words[2].substr(2)) <= 59,
-            "an impossible observation time", line);
+  RequireOf(
+      words[2].size() == 4 && IsDigits(words[2]) && TwoDigits(words[2]) <= 23 && TwoDigits(words[2].substr(2)) <= 59,
+      "an impossible observation time", line);
   // The head ends with the visibility word: 1 to 10 miles or M, and at
   // most one weather letter the decoder knows.
   const auto visibility = words[words.size() - 2];
   std::string_view miles = visibility;
   if (!miles.empty() && miles.back() >= 'A' && miles.back() <= 'Z' && miles != "M") miles.remove_suffix(1);
-  RequireOf(miles == "M" || (IsDigits(miles) && std::stoi(std::string(miles)) >= 1 && std::stoi(std::string(miles)) <= 10),
-            "the head does not end with the visibility", line);
-  RequireOf(visibility.size() - miles.size() <= 1 && (visibility.size() == miles.size() ||
-                                                      std::string_view("ADFHRLST").find(visibility.back()) != std::string_view::npos),
+  RequireOf(
+      miles == "M" || (IsDigits(miles) && std::stoi(std::string(miles)) >= 1 && std::stoi(std::string(miles)) <= 10),
+      "the head does not end with the visibility", line);
+  RequireOf(visibility.size() - miles.size() <= 1 &&
+                (visibility.size() == miles.size() ||
+                 std::string_view("ADFHRLST").find(visibility.back()) != std::string_view::npos),
             "a visibility word with a letter the decoder does not know", line);
 
   const auto tail = words.back();
   const auto fields = Split(tail, '/');
   RequireOf(fields.size() == 5, "a tail without its five fields", line);
   const bool has_pressure = fields[0] != "M";
-  RequireOf(!has_pressure || (fields[0].size() == 3 && IsDigits(fields[0])),
-            "a pressure that is neither ppp nor M", line);
-  RequireOf(IsOldTemperature(fields[1]) && IsOldTemperature(fields[2]),
-            "a temperature or dew point of another form", line);
+  RequireOf(!has_pressure || (fields[0].size() == 3 && IsDigits(fields[0])), "a pressure that is neither ppp nor M",
+            line);
+  RequireOf(IsOldTemperature(fields[1]) && IsOldTemperature(fields[2]), "a temperature or dew point of another form",
+            line);
   RequireOf(IsOldWind(fields[3]), "a wind of another form", line);
   RequireOf(fields[4] == "MMM" || (fields[4].size() == 3 && IsDigits(fields[4])),
             "an altimeter that is not three characters", line);
@@ -369,8 +371,9 @@ void CheckObservationShown(const std::string& entry, const std::vector<std::stri
   const char letter = visibility.back() >= 'A' && visibility.back() <= 'Z' && visibility != "M" ? visibility.back() : 0;
   std::string miles(letter ? visibility.substr(0, visibility.size() - 1) : visibility);
   if (miles == "M" || miles.empty()) miles = "1";
-  RequireOf(items.size() > 3 && items[3] == "VISIBILITY " + miles + " MILES " + std::string(WeatherWordOf(letter)) + "\r\n",
-            "the visibility shown is not the line's", line);
+  RequireOf(
+      items.size() > 3 && items[3] == "VISIBILITY " + miles + " MILES " + std::string(WeatherWordOf(letter)) + "\r\n",
+      "the visibility shown is not the line's", line);
   // One sky item for each cover word and each CLR.
   std::size_t layers = 0, shown = 0;
   for (std::size_t k = 3; k + 2 < words.size(); ++k) layers += ReadsAsSky(words[k]) ? 1 : 0;
@@ -380,15 +383,16 @@ void CheckObservationShown(const std::string& entry, const std::vector<std::stri
   const auto altimeter = ItemStarting(items, "SEA-LEVEL PRESSURE ");
   const auto inches = altimeter.substr(altimeter.find("ALTIMETER SETTING ") + 18, 5);
   if (fields[4] != "MMM" && fields[0] != "550" && fields[0] != "551") {
-    RequireOf(std::string(inches.substr(1, 1)) + std::string(inches.substr(3, 2)) == fields[4], "the altimeter shown is not the report's", line);
+    RequireOf(std::string(inches.substr(1, 1)) + std::string(inches.substr(3, 2)) == fields[4],
+              "the altimeter shown is not the report's", line);
   }
   // The least whole Fahrenheit of the degrees Celsius shown.
   for (const auto& [label, field] : {std::pair{"TEMPERATURE ", fields[1]}, std::pair{"DEW POINT ", fields[2]}}) {
     if (field == "M") continue;
     const int fahrenheit = std::stoi(std::string(field));
     const int celsius = static_cast<int>(std::floor((fahrenheit - 32) * 5 / 9.0));
-    RequireOf(ItemStarting(items, label) == std::string(label) + std::string(field) + " DEG F (" +
-                                                std::to_string(celsius) + ") C\r\n",
+    RequireOf(ItemStarting(items, label) ==
+                  std::string(label) + std::string(field) + " DEG F (" + std::to_string(celsius) + ") C\r\n",
               "a temperature shown is not the line's", line);
     RequireOf(std::floor((fahrenheit - 33) * 5 / 9.0) < celsius, "a Fahrenheit that is not the least", line);
   }

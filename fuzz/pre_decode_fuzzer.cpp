@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "app/text1_echo.h"
 #include "convert/context.h"
 #include "convert/conversion_driver.h"
-#include "app/text1_echo.h"
 #include "decoders/stored_line.h"
 #include "failure/failure.h"
 #include "fuzz/fuzz_support.h"
@@ -40,18 +40,15 @@ struct HeadingsInCapture {
 void CheckShape(const ConversionContext& context, const test::RecordingView& view,
                 const HeadingsInCapture& in_capture) {
   Require(static_cast<long>(context.lines.entries().size()) <= kLineTableCapacity, "LineTable overrun");
-  Require(static_cast<long>(context.stations.identifiers().size()) <= kStationListCapacity,
-          "StationList overrun");
+  Require(static_cast<long>(context.stations.identifiers().size()) <= kStationListCapacity, "StationList overrun");
   for (const auto& identifier : context.stations.identifiers()) {
     Require(identifier.size() == 3, "a station identifier that is not three characters");
   }
   for (const auto& entry : context.lines.entries()) {
     Require(entry.text.empty() || entry.text.ends_with(kCrLf), "a stored entry without CR LF");
   }
-  Require(Occurrences(context, "SURFACE WEATHER OBSERVATIONS\r\n") <= 1 + in_capture.surface,
-          "surface heading twice");
-  Require(Occurrences(context, "TERMINAL FORECASTS\r\n") <= 1 + in_capture.forecast,
-          "forecast heading twice");
+  Require(Occurrences(context, "SURFACE WEATHER OBSERVATIONS\r\n") <= 1 + in_capture.surface, "surface heading twice");
+  Require(Occurrences(context, "TERMINAL FORECASTS\r\n") <= 1 + in_capture.forecast, "forecast heading twice");
   Require(view.text.size() <= kEchoLimit, "Text1 was not cut back");
 }
 

@@ -136,8 +136,8 @@ CaptureAssembly CaptureAssembler::Finish(const std::vector<WindsTable>& tables) 
   Holding holding;
   std::string observations, forecasts, table;
   // The lines of one kind, and the heading the converter stores before its first.
-  const auto write = [&](const std::vector<TranslatedReport>& reports, std::string_view heading,
-                         std::string& lines, int& count) {
+  const auto write = [&](const std::vector<TranslatedReport>& reports, std::string_view heading, std::string& lines,
+                         int& count) {
     for (const TranslatedReport& report : reports) {
       if (!fits(report)) continue;
       AddLimits(report, result.errors);

@@ -17,13 +17,10 @@ std::vector<ServiceRequest> Requests(std::string_view base, Product product, con
       const Position at = centre != known.end() ? Position{centre->latitude, centre->longitude} : Position{};
       return RequestsNear(base, product, at, selection.nautical_miles(), known);
     }
-    case StationSelection::Kind::kState:
-      return RequestsForState(base, product, selection.state(), known);
+    case StationSelection::Kind::kState: return RequestsForState(base, product, selection.state(), known);
     case StationSelection::Kind::kNamed:
-    case StationSelection::Kind::kRefresh:
-      return RequestsByName(base, product, selection.named());
-    case StationSelection::Kind::kAll:
-      break;
+    case StationSelection::Kind::kRefresh: return RequestsByName(base, product, selection.named());
+    case StationSelection::Kind::kAll: break;
   }
   return {};
 }
@@ -88,7 +85,8 @@ FetchOutcome FetchPlanned(http::Fetcher& fetcher, std::string_view base, const F
       line += product == Product::kWinds ? (done[product] == of[product] ? "come" : "asked")
                                          : Counted(static_cast<std::size_t>(reports[product]), "report", "reports");
       if (done[product] < of[product]) {
-        line += " (" + std::to_string(done[product]) + " of " + Counted(static_cast<std::size_t>(of[product]), "request", "requests") + ")";
+        line += " (" + std::to_string(done[product]) + " of " +
+                Counted(static_cast<std::size_t>(of[product]), "request", "requests") + ")";
       }
     }
     status(line);

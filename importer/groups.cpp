@@ -25,14 +25,13 @@ int RoundHalfAway(double value) { return static_cast<int>(std::lround(value)); }
 
 std::optional<TimeGroup> ParseTime(std::string_view word) {
   if (word.size() != 7 || word.back() != 'Z' || !IsDigits(word.substr(0, 6))) return std::nullopt;
-  return TimeGroup{DigitsValue(word.substr(0, 2)), DigitsValue(word.substr(2, 2)),
-                   DigitsValue(word.substr(4, 2))};
+  return TimeGroup{DigitsValue(word.substr(0, 2)), DigitsValue(word.substr(2, 2)), DigitsValue(word.substr(4, 2))};
 }
 
 std::optional<ValidPeriod> ParseValidPeriod(std::string_view word) {
   if (word.size() == 9 && word[4] == '/' && IsDigits(word.substr(0, 4)) && IsDigits(word.substr(5))) {
-    return ValidPeriod{DigitsValue(word.substr(0, 2)), DigitsValue(word.substr(2, 2)),
-                       DigitsValue(word.substr(5, 2)), DigitsValue(word.substr(7, 2))};
+    return ValidPeriod{DigitsValue(word.substr(0, 2)), DigitsValue(word.substr(2, 2)), DigitsValue(word.substr(5, 2)),
+                       DigitsValue(word.substr(7, 2))};
   }
   if (word.size() == 6 && IsDigits(word)) {
     const int day = DigitsValue(word.substr(0, 2));
@@ -76,8 +75,7 @@ std::optional<WindGroup> ParseWind(std::string_view group) {
   } else if (IsDigits(direction)) {
     wind.degrees = DigitsValue(direction);
     if (wind.degrees > 360) return std::nullopt;
-    wind.kind = wind.degrees == 0 && wind.speed_knots == 0 ? WindGroup::Kind::kCalm
-                                                           : WindGroup::Kind::kDirection;
+    wind.kind = wind.degrees == 0 && wind.speed_knots == 0 ? WindGroup::Kind::kCalm : WindGroup::Kind::kDirection;
   } else {
     return std::nullopt;
   }
@@ -143,8 +141,7 @@ std::optional<VisibilityGroup> ParseMetres(std::string_view word) {
   if (word.size() < 4) return std::nullopt;
   const auto metres = word.substr(0, 4);
   const auto suffix = word.substr(4);
-  constexpr std::array<std::string_view, 10> kSuffixes{"",  "NDV", "N",  "S",  "E",
-                                                       "W", "NE",  "NW", "SE", "SW"};
+  constexpr std::array<std::string_view, 10> kSuffixes{"", "NDV", "N", "S", "E", "W", "NE", "NW", "SE", "SW"};
   bool known = false;
   for (const auto s : kSuffixes) known = known || s == suffix;
   if (!known) return std::nullopt;
@@ -159,9 +156,8 @@ std::optional<VisibilityGroup> ParseMetres(std::string_view word) {
 }
 
 constexpr std::array<std::string_view, 8> kDescriptors{"MI", "PR", "BC", "DR", "BL", "SH", "TS", "FZ"};
-constexpr std::array<std::string_view, 22> kPhenomena{"DZ", "RA", "SN", "SG", "IC", "PL", "GR", "GS",
-                                                      "UP", "BR", "FG", "FU", "VA", "DU", "SA", "HZ",
-                                                      "PY", "PO", "SQ", "FC", "SS", "DS"};
+constexpr std::array<std::string_view, 22> kPhenomena{"DZ", "RA", "SN", "SG", "IC", "PL", "GR", "GS", "UP", "BR", "FG",
+                                                      "FU", "VA", "DU", "SA", "HZ", "PY", "PO", "SQ", "FC", "SS", "DS"};
 
 std::optional<WeatherGroup> ParseWeather(std::string_view group) {
   WeatherGroup weather;
@@ -265,9 +261,9 @@ std::optional<AltimeterGroup> ParseAltimeter(std::string_view word) {
   if (word.size() != 5 || (word[0] != 'A' && word[0] != 'Q') || !IsDigits(word.substr(1))) {
     return std::nullopt;
   }
-  return AltimeterGroup{word[0] == 'A' ? AltimeterGroup::Unit::kHundredthsOfAnInch
-                                       : AltimeterGroup::Unit::kHectopascals,
-                        DigitsValue(word.substr(1))};
+  return AltimeterGroup{
+      word[0] == 'A' ? AltimeterGroup::Unit::kHundredthsOfAnInch : AltimeterGroup::Unit::kHectopascals,
+      DigitsValue(word.substr(1))};
 }
 
 // ddhh/ddhh, or hhhh in older forecasts: the start and end hours.
@@ -370,12 +366,9 @@ bool WeatherGroup::Has(std::string_view phenomenon) const {
 
 Group ParseGroup(std::span<const std::string_view> words, ReportPart part) {
   switch (part) {
-    case ReportPart::kHeading:
-      return ParseHeadingGroup(words[0]);
-    case ReportPart::kRemarks:
-      return ParseRemarkGroup(words[0]);
-    case ReportPart::kBody:
-      break;
+    case ReportPart::kHeading: return ParseHeadingGroup(words[0]);
+    case ReportPart::kRemarks: return ParseRemarkGroup(words[0]);
+    case ReportPart::kBody: break;
   }
   return ParseBodyGroup(words);
 }

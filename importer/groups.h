@@ -111,10 +111,9 @@ struct OtherGroup {
   std::string_view text;
 };
 
-using GroupValue =
-    std::variant<KindWord, ReportModifier, StationGroup, TimeGroup, ValidPeriod, WindGroup,
-                 VisibilityGroup, Cavok, WeatherGroup, SkyGroup, TemperatureGroup, AltimeterGroup,
-                 ChangeGroup, RemarksStart, SeaLevelPressureRemark, OtherGroup>;
+using GroupValue = std::variant<KindWord, ReportModifier, StationGroup, TimeGroup, ValidPeriod, WindGroup,
+                                VisibilityGroup, Cavok, WeatherGroup, SkyGroup, TemperatureGroup, AltimeterGroup,
+                                ChangeGroup, RemarksStart, SeaLevelPressureRemark, OtherGroup>;
 
 struct Group {
   GroupValue value;

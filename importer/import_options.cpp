@@ -66,8 +66,8 @@ std::variant<ImportOptions, UsageError> ParseImportOptions(const std::vector<std
       return value;
     };
     const auto is = [&](std::string_view name) {
-      return argument == name || (argument.starts_with(name) && argument.size() > name.size() &&
-                                  argument[name.size()] == '=');
+      return argument == name ||
+             (argument.starts_with(name) && argument.size() > name.size() && argument[name.size()] == '=');
     };
     if (argument == "-o" || is("--output")) {
       options.output = value_of(argument == "-o" ? "-o" : "--output", "a file name");
@@ -78,7 +78,8 @@ std::variant<ImportOptions, UsageError> ParseImportOptions(const std::vector<std
     } else if (is("--stations")) {
       if (const auto list = value_of("--stations", "a list of ICAO identifiers")) {
         options.stations = StationList(*list);
-        if (!options.stations) error = UsageError{"--stations " + *list + ": not a list of four-letter identifiers, as KDSM,KORD"};
+        if (!options.stations)
+          error = UsageError{"--stations " + *list + ": not a list of four-letter identifiers, as KDSM,KORD"};
       }
     } else if (argument == "--near") {
       if (i + 2 >= arguments.size()) {
@@ -86,15 +87,20 @@ std::variant<ImportOptions, UsageError> ParseImportOptions(const std::vector<std
       } else {
         const auto station = StationIdentifierFrom(arguments[i + 1]);
         const auto miles = PositiveNumber(arguments[i + 2]);
-        if (!station) error = UsageError{"--near " + arguments[i + 1] + ": not a four-letter identifier"};
-        else if (!miles) error = UsageError{"--near " + arguments[i + 1] + " " + arguments[i + 2] + ": not a distance in nautical miles"};
-        else options.near = NearStation{*station, *miles};
+        if (!station)
+          error = UsageError{"--near " + arguments[i + 1] + ": not a four-letter identifier"};
+        else if (!miles)
+          error =
+              UsageError{"--near " + arguments[i + 1] + " " + arguments[i + 2] + ": not a distance in nautical miles"};
+        else
+          options.near = NearStation{*station, *miles};
         i += 2;
       }
     } else if (is("--state")) {
       if (const auto state = value_of("--state", "a state or province, as IA or ON")) {
         options.state = AsciiUpper(*state);
-        if (!IsRegionCode(*options.state)) error = UsageError{"--state " + *state + ": not a state or province, as IA or ON"};
+        if (!IsRegionCode(*options.state))
+          error = UsageError{"--state " + *state + ": not a state or province, as IA or ON"};
       }
     } else if (argument == "--refresh") {
       options.refresh = true;

@@ -193,7 +193,8 @@ int Run(const std::vector<std::string>& arguments, std::istream& standard_input,
       return exit_status::kUsage;
     }
   }
-  const auto chosen = SelectionOf(options, names, options.refresh ? FilesOfThisDirectory() : std::vector<std::string>{});
+  const auto chosen =
+      SelectionOf(options, names, options.refresh ? FilesOfThisDirectory() : std::vector<std::string>{});
   if (const auto* why = std::get_if<std::string>(&chosen)) return UsageFailure(say, *why);
   const StationSelection& selection = std::get<StationSelection>(chosen);
 
@@ -254,8 +255,8 @@ int Run(const std::vector<std::string>& arguments, std::istream& standard_input,
 
 std::string HelpText() { return ImportHelpText(); }
 
-int RunImport(const std::vector<std::string>& arguments, std::istream& standard_input,
-              std::ostream& standard_output, std::ostream& standard_error, const ImportWorld& world) {
+int RunImport(const std::vector<std::string>& arguments, std::istream& standard_input, std::ostream& standard_output,
+              std::ostream& standard_error, const ImportWorld& world) {
   Diagnostics say(standard_error, world.glyphs);
   try {
     return Run(arguments, standard_input, standard_output, world, say);

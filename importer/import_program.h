@@ -37,8 +37,8 @@ struct ImportWorld {
 };
 
 // The exit status is one of exit_status::Status.
-int RunImport(const std::vector<std::string>& arguments, std::istream& standard_input,
-              std::ostream& standard_output, std::ostream& standard_error, const ImportWorld& world = {});
+int RunImport(const std::vector<std::string>& arguments, std::istream& standard_input, std::ostream& standard_output,
+              std::ostream& standard_error, const ImportWorld& world = {});
 
 std::string HelpText();
 

@@ -11,9 +11,9 @@ namespace xav::import {
 
 struct ImportCounts {
   int observations = 0, forecasts = 0, winds_rows = 0;
-  int replaced = 0;        // reports replaced by a later one of their station
-  int left_out = 0;        // reports, rows and tables left out
-  long passed_over = 0;    // input lines of no report
+  int replaced = 0;      // reports replaced by a later one of their station
+  int left_out = 0;      // reports, rows and tables left out
+  long passed_over = 0;  // input lines of no report
 };
 
 // The lines, without the program's name and without line ends: with

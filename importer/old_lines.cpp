@@ -86,17 +86,16 @@ OldLine ObservationLine(const Observation& observation, std::string_view old_id)
   for (std::size_t k = 3; k < words.size(); ++k) sky_lines += oldform::ReadsAsSky(words[k]) ? 1 : 0;
   result.decoded_lines = pressure == "M" ? 2 : 2 + 2 + sky_lines + 5;
   words.push_back(pressure + "/" + TemperatureField(temperatures.temperature) + "/" +
-                  TemperatureField(temperatures.dew_point) + "/" + WindField(conditions.wind) + "/" +
-                  altimeter);
+                  TemperatureField(temperatures.dew_point) + "/" + WindField(conditions.wind) + "/" + altimeter);
   result.text = Joined(words);
   return result;
 }
 
 OldLine ForecastLine(const Forecast& forecast, std::string_view old_id) {
   OldLine result;
-  std::vector<std::string> words{std::string(old_id), std::string(oldform::kForecastType),
-                                 TwoDigits(forecast.valid.day) + TwoDigits(forecast.valid.start_hour) +
-                                     TwoDigits(forecast.valid.end_hour)};
+  std::vector<std::string> words{
+      std::string(old_id), std::string(oldform::kForecastType),
+      TwoDigits(forecast.valid.day) + TwoDigits(forecast.valid.start_hour) + TwoDigits(forecast.valid.end_hour)};
   const auto fits = [&](std::size_t more) { return words.size() + more <= kForecastWordsRead; };
 
   const ForecastPeriod& first = forecast.periods.front();
@@ -105,12 +104,11 @@ OldLine ForecastLine(const Forecast& forecast, std::string_view old_id) {
   words.insert(words.end(), first_sky.begin(), first_sky.end());
   // The old forecast gave no visibility above six miles; weather glued to it.
   const auto& visibility = first.conditions.visibility;
-  const bool visibility_shown = visibility && !visibility->missing && !visibility->more_than &&
-                                visibility->statute_miles <= 6;
+  const bool visibility_shown =
+      visibility && !visibility->missing && !visibility->more_than && visibility->statute_miles <= 6;
   std::string weather = OldWeatherLetters(first.conditions.weather);
   if (oldform::ReadsAsSky(weather)) weather.clear();
-  const std::string visibility_word =
-      (visibility_shown ? VisibilityWord(visibility, '\0') : std::string()) + weather;
+  const std::string visibility_word = (visibility_shown ? VisibilityWord(visibility, '\0') : std::string()) + weather;
   if (!visibility_word.empty() && fits(1)) words.push_back(visibility_word);
   const auto& wind = first.conditions.wind;
   if (wind && wind->kind != WindGroup::Kind::kMissing && fits(1)) words.push_back(WindField(wind));

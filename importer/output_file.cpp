@@ -17,9 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Why(std::string_view action, int error) {
-  return std::string(action) + ": " + std::strerror(error);
-}
+std::string Why(std::string_view action, int error) { return std::string(action) + ": " + std::strerror(error); }
 
 int WriteAll(int fd, std::string_view bytes) {
   std::size_t written = 0;

@@ -31,8 +31,7 @@ ImportError Shared(const std::string& icao, const std::string& kind, const std::
 
 // Keeps the latest of a station's reports of a kind; at equal times the
 // later in the input.
-void Keep(std::optional<TranslatedReport>& latest, long& first, long sequence, TranslatedReport report,
-          int& replaced) {
+void Keep(std::optional<TranslatedReport>& latest, long& first, long sequence, TranslatedReport report, int& replaced) {
   if (!latest) {
     latest = std::move(report);
     first = sequence;

@@ -5,8 +5,8 @@ namespace {
 
 bool IsAmendmentOrCorrection(const GroupValue& group) {
   const auto* modifier = std::get_if<ReportModifier>(&group);
-  return modifier != nullptr && (modifier->kind == ReportModifier::Kind::kAmended ||
-                                 modifier->kind == ReportModifier::Kind::kCorrected);
+  return modifier != nullptr &&
+         (modifier->kind == ReportModifier::Kind::kAmended || modifier->kind == ReportModifier::Kind::kCorrected);
 }
 
 bool IsModifier(const GroupValue& group, ReportModifier::Kind kind) {

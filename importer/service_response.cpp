@@ -12,9 +12,8 @@ constexpr std::array<std::string_view, 4> kPageMarks = {"<!doctype html", "<html
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool HoldsIgnoringCase(std::string_view text, std::string_view mark) {
-  return std::search(text.begin(), text.end(), mark.begin(), mark.end(), [](char a, char b) {
-           return Lower(a) == b;
-         }) != text.end();
+  return std::search(text.begin(), text.end(), mark.begin(), mark.end(),
+                     [](char a, char b) { return Lower(a) == b; }) != text.end();
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f'; }

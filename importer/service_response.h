@@ -13,7 +13,7 @@ enum class BodyKind {
   kHtml,        // a web page
   kXml,         // other markup
   kJson,
-  kBinary,      // holds NUL bytes
+  kBinary,  // holds NUL bytes
 };
 
 BodyKind ClassifyServiceBody(std::string_view body);

@@ -7,11 +7,11 @@
 // their own, which the table holds.
 #include <istream>
 
-#include "importer/input_lines.h"
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include "importer/input_lines.h"
 
 namespace xav::import {
 

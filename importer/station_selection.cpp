@@ -39,8 +39,7 @@ StationSelection StationSelection::OfState(std::string state) {
 
 std::optional<double> StationSelection::PlaceOf(std::string_view icao) const {
   switch (kind_) {
-    case Kind::kAll:
-      return 0;
+    case Kind::kAll: return 0;
     case Kind::kNamed:
     case Kind::kRefresh: {
       const auto found = std::find(named_.begin(), named_.end(), icao);
@@ -67,8 +66,7 @@ std::optional<double> StationSelection::PlaceOf(std::string_view icao) const {
 std::vector<SelectedStation> StationSelection::Known() const {
   std::vector<SelectedStation> known;
   switch (kind_) {
-    case Kind::kAll:
-      break;
+    case Kind::kAll: break;
     case Kind::kNamed:
     case Kind::kRefresh:
       for (const auto& icao : named_) {
@@ -92,8 +90,7 @@ std::vector<SelectedStation> StationSelection::Known() const {
 
 std::string StationSelection::Description() const {
   switch (kind_) {
-    case Kind::kAll:
-      return "every station";
+    case Kind::kAll: return "every station";
     case Kind::kNamed:
     case Kind::kRefresh: {
       std::string list;
@@ -107,8 +104,7 @@ std::string StationSelection::Description() const {
       if (miles.ends_with('.')) miles.pop_back();
       return "within " + miles + " NM of " + centre_;
     }
-    case Kind::kState:
-      return "of " + state_;
+    case Kind::kState: return "of " + state_;
   }
   return {};
 }

@@ -29,9 +29,7 @@ TranslatedReport Described(const Forecast& forecast) {
   return report;
 }
 
-OldLine LineOf(const Observation& observation, std::string_view old_id) {
-  return ObservationLine(observation, old_id);
-}
+OldLine LineOf(const Observation& observation, std::string_view old_id) { return ObservationLine(observation, old_id); }
 OldLine LineOf(const Forecast& forecast, std::string_view old_id) { return ForecastLine(forecast, old_id); }
 
 template <typename Report>
@@ -51,7 +49,8 @@ std::optional<TranslatedReport> Translate(std::variant<Report, ImportError> read
   // The converter reads a cover word, or a word holding CLR, as sky
   // wherever it stands: BKN SA ... ends in its failure box.
   if (oldform::ReadsAsSky(old_id->text)) {
-    errors.push_back(ImportError{Cause::kIdentifierReadAsSky, report.icao, report.kind_word + " (" + old_id->text + ")"});
+    errors.push_back(
+        ImportError{Cause::kIdentifierReadAsSky, report.icao, report.kind_word + " (" + old_id->text + ")"});
     return std::nullopt;
   }
   report.old_id = *old_id;

@@ -54,8 +54,8 @@ struct OldLetters {
 
 // Precipitation first: its intensity goes after its letters.
 constexpr std::array kPrecipitation{
-    OldLetters{"RA", "R", "RW"},  OldLetters{"DZ", "L", "L"},   OldLetters{"SN", "S", "SW"},
-    OldLetters{"SG", "SG", "SG"}, OldLetters{"IC", "IC", "IC"}, OldLetters{"PL", "IP", "IPW"},
+    OldLetters{"RA", "R", "RW"},  OldLetters{"DZ", "L", "L"},    OldLetters{"SN", "S", "SW"},
+    OldLetters{"SG", "SG", "SG"}, OldLetters{"IC", "IC", "IC"},  OldLetters{"PL", "IP", "IPW"},
     OldLetters{"GR", "A", "A"},   OldLetters{"GS", "SP", "SPW"},
 };
 
@@ -206,14 +206,11 @@ std::string WindField(const std::optional<WindGroup>& wind) {
   if (!wind) return "M";
   std::string direction;
   switch (wind->kind) {
-    case WindGroup::Kind::kMissing:
-      return "M";
+    case WindGroup::Kind::kMissing: return "M";
     case WindGroup::Kind::kCalm:
       // The decoder turns only 0000 into a light north wind.
       return "3600";
-    case WindGroup::Kind::kVariable:
-      direction = "00";
-      break;
+    case WindGroup::Kind::kVariable: direction = "00"; break;
     case WindGroup::Kind::kDirection: {
       int tens = (wind->degrees + 5) / 10;  // nearest ten, halves up
       if (tens == 0 || tens > 36) tens = 36;
@@ -273,12 +270,9 @@ std::optional<std::string> ChangeWord(const ChangeGroup& change) {
     case ChangeGroup::Kind::kBecoming:
       if (!change.start_hour) return std::nullopt;
       return TwoDigits(*change.start_hour) + "Z";
-    case ChangeGroup::Kind::kTemporary:
-      return "OCNL";
-    case ChangeGroup::Kind::kProbability:
-      return "CHC";
-    case ChangeGroup::Kind::kNoSignificantChange:
-      break;
+    case ChangeGroup::Kind::kTemporary: return "OCNL";
+    case ChangeGroup::Kind::kProbability: return "CHC";
+    case ChangeGroup::Kind::kNoSignificantChange: break;
   }
   return std::nullopt;
 }

@@ -41,8 +41,7 @@ std::string_view Tail(Product product) {
 }
 
 std::size_t StationsPerRequest(Product product) {
-  return product == Product::kObservations ? kObservationStationsPerRequest
-                                           : kForecastStationsPerRequest;
+  return product == Product::kObservations ? kObservationStationsPerRequest : kForecastStationsPerRequest;
 }
 
 void RefuseWinds(Product product, const char* what) {
@@ -67,8 +66,7 @@ ServiceRequest ByNames(std::string_view base, Product product, std::vector<std::
   for (const auto& name : names) ids += (ids.empty() ? "" : ",") + name;
   ServiceRequest request;
   request.product = product;
-  request.url = std::string(base) + std::string(Endpoint(product)) + "?ids=" + ids +
-                std::string(Tail(product));
+  request.url = std::string(base) + std::string(Endpoint(product)) + "?ids=" + ids + std::string(Tail(product));
   request.asks_for = NamesDescribed(names);
   request.stations = std::move(names);
   return request;
@@ -93,15 +91,14 @@ ServiceRequest ByBox(std::string_view base, Product product, const Box& box) {
   const std::string text = BoxText(box);
   ServiceRequest request;
   request.product = product;
-  request.url = std::string(base) + std::string(Endpoint(product)) + "?bbox=" + text +
-                std::string(Tail(product));
+  request.url = std::string(base) + std::string(Endpoint(product)) + "?bbox=" + text + std::string(Tail(product));
   request.asks_for = "box " + text;
   return request;
 }
 
 bool Holds(const Box& box, Position p) {
-  return p.latitude >= box.min_latitude && p.latitude <= box.max_latitude &&
-         p.longitude >= box.min_longitude && p.longitude <= box.max_longitude;
+  return p.latitude >= box.min_latitude && p.latitude <= box.max_latitude && p.longitude >= box.min_longitude &&
+         p.longitude <= box.max_longitude;
 }
 
 // A value between two neighbouring coordinates near the middle of sorted,
@@ -120,8 +117,7 @@ std::optional<double> MedianCut(std::vector<double> coordinates) {
   return std::nullopt;
 }
 
-void Cut(const Box& box, const std::vector<Position>& stations, std::size_t limit, int depth,
-         std::vector<Box>& out) {
+void Cut(const Box& box, const std::vector<Position>& stations, std::size_t limit, int depth, std::vector<Box>& out) {
   std::vector<Position> inside;
   for (const auto& p : stations) {
     if (Holds(box, p)) inside.push_back(p);
@@ -164,41 +160,74 @@ struct RegionOfState {
 // forecasts that the service's region values are named after.
 constexpr std::array kWindsRegions = {
     // bos: the Northeast
-    RegionOfState{"CT", "bos"}, RegionOfState{"DC", "bos"}, RegionOfState{"DE", "bos"},
-    RegionOfState{"MA", "bos"}, RegionOfState{"MD", "bos"}, RegionOfState{"ME", "bos"},
-    RegionOfState{"NH", "bos"}, RegionOfState{"NJ", "bos"}, RegionOfState{"NY", "bos"},
-    RegionOfState{"OH", "bos"}, RegionOfState{"PA", "bos"}, RegionOfState{"RI", "bos"},
-    RegionOfState{"VA", "bos"}, RegionOfState{"VT", "bos"}, RegionOfState{"WV", "bos"},
+    RegionOfState{"CT", "bos"},
+    RegionOfState{"DC", "bos"},
+    RegionOfState{"DE", "bos"},
+    RegionOfState{"MA", "bos"},
+    RegionOfState{"MD", "bos"},
+    RegionOfState{"ME", "bos"},
+    RegionOfState{"NH", "bos"},
+    RegionOfState{"NJ", "bos"},
+    RegionOfState{"NY", "bos"},
+    RegionOfState{"OH", "bos"},
+    RegionOfState{"PA", "bos"},
+    RegionOfState{"RI", "bos"},
+    RegionOfState{"VA", "bos"},
+    RegionOfState{"VT", "bos"},
+    RegionOfState{"WV", "bos"},
     // mia: the Southeast
-    RegionOfState{"FL", "mia"}, RegionOfState{"GA", "mia"}, RegionOfState{"NC", "mia"},
+    RegionOfState{"FL", "mia"},
+    RegionOfState{"GA", "mia"},
+    RegionOfState{"NC", "mia"},
     RegionOfState{"SC", "mia"},
     // chi: the North Central states
-    RegionOfState{"IA", "chi"}, RegionOfState{"IL", "chi"}, RegionOfState{"IN", "chi"},
-    RegionOfState{"KS", "chi"}, RegionOfState{"KY", "chi"}, RegionOfState{"MI", "chi"},
-    RegionOfState{"MN", "chi"}, RegionOfState{"MO", "chi"}, RegionOfState{"ND", "chi"},
-    RegionOfState{"NE", "chi"}, RegionOfState{"SD", "chi"}, RegionOfState{"WI", "chi"},
+    RegionOfState{"IA", "chi"},
+    RegionOfState{"IL", "chi"},
+    RegionOfState{"IN", "chi"},
+    RegionOfState{"KS", "chi"},
+    RegionOfState{"KY", "chi"},
+    RegionOfState{"MI", "chi"},
+    RegionOfState{"MN", "chi"},
+    RegionOfState{"MO", "chi"},
+    RegionOfState{"ND", "chi"},
+    RegionOfState{"NE", "chi"},
+    RegionOfState{"SD", "chi"},
+    RegionOfState{"WI", "chi"},
     // dfw: the South Central states
-    RegionOfState{"AL", "dfw"}, RegionOfState{"AR", "dfw"}, RegionOfState{"LA", "dfw"},
-    RegionOfState{"MS", "dfw"}, RegionOfState{"OK", "dfw"}, RegionOfState{"TN", "dfw"},
+    RegionOfState{"AL", "dfw"},
+    RegionOfState{"AR", "dfw"},
+    RegionOfState{"LA", "dfw"},
+    RegionOfState{"MS", "dfw"},
+    RegionOfState{"OK", "dfw"},
+    RegionOfState{"TN", "dfw"},
     RegionOfState{"TX", "dfw"},
     // slc: the Rocky Mountains
-    RegionOfState{"AZ", "slc"}, RegionOfState{"CO", "slc"}, RegionOfState{"ID", "slc"},
-    RegionOfState{"MT", "slc"}, RegionOfState{"NM", "slc"}, RegionOfState{"NV", "slc"},
-    RegionOfState{"UT", "slc"}, RegionOfState{"WY", "slc"},
+    RegionOfState{"AZ", "slc"},
+    RegionOfState{"CO", "slc"},
+    RegionOfState{"ID", "slc"},
+    RegionOfState{"MT", "slc"},
+    RegionOfState{"NM", "slc"},
+    RegionOfState{"NV", "slc"},
+    RegionOfState{"UT", "slc"},
+    RegionOfState{"WY", "slc"},
     // sfo: the Pacific coast
-    RegionOfState{"CA", "sfo"}, RegionOfState{"OR", "sfo"}, RegionOfState{"WA", "sfo"},
+    RegionOfState{"CA", "sfo"},
+    RegionOfState{"OR", "sfo"},
+    RegionOfState{"WA", "sfo"},
     // Beyond the contiguous states.
-    RegionOfState{"AK", "alaska"}, RegionOfState{"HI", "hawaii"},
-    RegionOfState{"GU", "other_pac"}, RegionOfState{"MP", "other_pac"},
-    RegionOfState{"AS", "other_pac"}, RegionOfState{"UM", "other_pac"},
+    RegionOfState{"AK", "alaska"},
+    RegionOfState{"HI", "hawaii"},
+    RegionOfState{"GU", "other_pac"},
+    RegionOfState{"MP", "other_pac"},
+    RegionOfState{"AS", "other_pac"},
+    RegionOfState{"UM", "other_pac"},
 };
 
 }  // namespace
 
 std::string ImportUserAgent() { return "xavcis-import/" + std::string(kVersion); }
 
-BaseOrError ResolveServiceBase(std::optional<std::string_view> source_option,
-                               const char* environment_value) {
+BaseOrError ResolveServiceBase(std::optional<std::string_view> source_option, const char* environment_value) {
   std::string_view base = kDefaultServiceBase;
   std::string_view source = "the default";
   if (source_option) {
@@ -209,16 +238,16 @@ BaseOrError ResolveServiceBase(std::optional<std::string_view> source_option,
     source = kServiceBaseVariable;
   }
   const auto refuse = [&](std::string_view why) {
-    return BaseOrError{{}, "the weather service address \"" + std::string(base) + "\" (" +
-                               std::string(source) + ") " + std::string(why)};
+    return BaseOrError{
+        {},
+        "the weather service address \"" + std::string(base) + "\" (" + std::string(source) + ") " + std::string(why)};
   };
   if (base.empty()) return refuse("is empty");
   if (!std::all_of(base.begin(), base.end(), [](char c) { return c > ' ' && c < 0x7f; })) {
     return refuse("holds a space or a character that is not printable ASCII");
   }
   const auto starts_with = [&](std::string_view scheme) {
-    return base.size() >= scheme.size() &&
-           std::equal(scheme.begin(), scheme.end(), base.begin(), [](char a, char b) {
+    return base.size() >= scheme.size() && std::equal(scheme.begin(), scheme.end(), base.begin(), [](char a, char b) {
              return a == (b >= 'A' && b <= 'Z' ? static_cast<char>(b - 'A' + 'a') : b);
            });
   };
@@ -253,9 +282,7 @@ std::optional<std::string> StationIdentifierFrom(std::string_view text) {
 }
 
 bool IsRegionCode(std::string_view text) {
-  return text.size() == 2 && std::all_of(text.begin(), text.end(), [](char c) {
-           return c >= 'A' && c <= 'Z';
-         });
+  return text.size() == 2 && std::all_of(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
 }
 
 std::string_view ProductName(Product product) {
@@ -267,8 +294,7 @@ std::string_view ProductName(Product product) {
   return {};
 }
 
-std::vector<ServiceRequest> RequestsByName(std::string_view base, Product product,
-                                           std::span<const std::string> icao) {
+std::vector<ServiceRequest> RequestsByName(std::string_view base, Product product, std::span<const std::string> icao) {
   RefuseWinds(product, "RequestsByName");
   const std::size_t per_request = StationsPerRequest(product);
   const std::size_t fixed_length =
@@ -335,8 +361,7 @@ std::vector<Box> BoxesAround(Position centre, double nautical_miles) {
   return {Box{south, west, north, east}};
 }
 
-std::vector<ServiceRequest> RequestsNear(std::string_view base, Product product, Position centre,
-                                         double nautical_miles,
+std::vector<ServiceRequest> RequestsNear(std::string_view base, Product product, Position centre, double nautical_miles,
                                          std::span<const SelectedStation> known) {
   RefuseWinds(product, "RequestsNear");
   std::vector<Position> positions;
@@ -350,8 +375,7 @@ std::vector<ServiceRequest> RequestsNear(std::string_view base, Product product,
   return requests;
 }
 
-std::vector<ServiceRequest> RequestsForState(std::string_view base, Product product,
-                                             std::string_view state,
+std::vector<ServiceRequest> RequestsForState(std::string_view base, Product product, std::string_view state,
                                              std::span<const SelectedStation> known_in_state) {
   RefuseWinds(product, "RequestsForState");
   if (!IsRegionCode(state)) {
@@ -364,8 +388,8 @@ std::vector<ServiceRequest> RequestsForState(std::string_view base, Product prod
   }
   ServiceRequest request;
   request.product = product;
-  request.url = std::string(base) + std::string(Endpoint(product)) + "?ids=@" + std::string(state) +
-                std::string(Tail(product));
+  request.url =
+      std::string(base) + std::string(Endpoint(product)) + "?ids=@" + std::string(state) + std::string(Tail(product));
   request.asks_for = "@" + std::string(state);
   return {request};
 }
@@ -383,8 +407,7 @@ std::optional<WindsPlan> PlanWinds(std::string_view base, std::span<const Select
   for (const auto& station : stations) {
     const auto region = WindsRegionOf(station.region);
     if (!region) continue;
-    auto found = std::find_if(counts.begin(), counts.end(),
-                              [&](const auto& entry) { return entry.first == *region; });
+    auto found = std::find_if(counts.begin(), counts.end(), [&](const auto& entry) { return entry.first == *region; });
     if (found == counts.end()) {
       counts.emplace_back(*region, 1);
     } else {

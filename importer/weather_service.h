@@ -52,8 +52,7 @@ struct BaseOrError {
 // kDefaultServiceBase. It must be an http:// or https:// address with a host
 // and without a query or fragment, of printable ASCII; a missing "/" at its
 // end is added.
-BaseOrError ResolveServiceBase(std::optional<std::string_view> source_option,
-                               const char* environment_value);
+BaseOrError ResolveServiceBase(std::optional<std::string_view> source_option, const char* environment_value);
 
 // Four capital letters or digits: the only identifiers that go into an
 // address.
@@ -65,10 +64,10 @@ bool IsRegionCode(std::string_view text);
 
 // A station chosen for fetching, as the station table knows it.
 struct SelectedStation {
-  std::string icao;     // four capital letters or digits
-  double latitude = 0;  // degrees, north positive
-  double longitude = 0; // degrees, east positive
-  std::string region;   // state, territory or province: "IA", "ON"; empty when unknown
+  std::string icao;      // four capital letters or digits
+  double latitude = 0;   // degrees, north positive
+  double longitude = 0;  // degrees, east positive
+  std::string region;    // state, territory or province: "IA", "ON"; empty when unknown
 };
 
 enum class Product { kObservations, kForecasts, kWinds };
@@ -90,8 +89,7 @@ struct ServiceRequest {
 // name, cut into requests of at most the stations per request above and
 // kLongestRequestUrl characters. Throws std::invalid_argument for an
 // identifier that IsStationIdentifier refuses, or for kWinds.
-std::vector<ServiceRequest> RequestsByName(std::string_view base, Product product,
-                                           std::span<const std::string> icao);
+std::vector<ServiceRequest> RequestsByName(std::string_view base, Product product, std::span<const std::string> icao);
 
 struct Position {
   double latitude = 0;
@@ -121,8 +119,7 @@ std::vector<Box> BoxesAround(Position centre, double nautical_miles);
 // for is cut in two at the median station, again and again, so that no
 // request is likely to meet the service's limit. Stations that the table
 // does not know still come with their box.
-std::vector<ServiceRequest> RequestsNear(std::string_view base, Product product, Position centre,
-                                         double nautical_miles,
+std::vector<ServiceRequest> RequestsNear(std::string_view base, Product product, Position centre, double nautical_miles,
                                          std::span<const SelectedStation> known);
 
 // The observations or forecasts of a state or province (IsRegionCode),
@@ -131,8 +128,7 @@ std::vector<ServiceRequest> RequestsNear(std::string_view base, Product product,
 // service's limit is not met. known_in_state: the table's stations of that
 // state. Throws std::invalid_argument for a code that is not two capitals,
 // a known station whose identifier is refused, or kWinds.
-std::vector<ServiceRequest> RequestsForState(std::string_view base, Product product,
-                                             std::string_view state,
+std::vector<ServiceRequest> RequestsForState(std::string_view base, Product product, std::string_view state,
                                              std::span<const SelectedStation> known_in_state);
 
 // The service's winds region of a state or territory: the contiguous states

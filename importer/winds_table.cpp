@@ -73,9 +73,7 @@ std::array<int, 6> ConverterPlacing(std::size_t groups_written) {
 
 bool WindsTable::LowLevel() const { return header.starts_with(oldform::kWindsHeaderStart); }
 
-bool WindsTable::LevelsOnly() const {
-  return header.find_first_not_of("0123456789 ", 2) == std::string::npos;
-}
+bool WindsTable::LevelsOnly() const { return header.find_first_not_of("0123456789 ", 2) == std::string::npos; }
 
 std::string WindsTable::Name() const {
   return "winds table " + (heading.empty() ? "" : heading + " ") + "(" + where + ")";
@@ -84,7 +82,8 @@ std::string WindsTable::Name() const {
 std::vector<TableLevel> HeaderLevels(std::string_view header) {
   std::vector<TableLevel> levels;
   for (const auto& label : WordsWithColumns(header, 2)) {
-    if (IsDigits(label.text) && label.text.size() <= 5) levels.push_back(TableLevel{DigitsValue(label.text), label.end});
+    if (IsDigits(label.text) && label.text.size() <= 5)
+      levels.push_back(TableLevel{DigitsValue(label.text), label.end});
   }
   return levels;
 }

@@ -13,10 +13,9 @@ struct WeatherLetter {
 };
 
 inline constexpr std::array kWeatherLetters{
-    WeatherLetter{'A', "HAIL"},    WeatherLetter{'D', "DUST"},
-    WeatherLetter{'F', "FOG"},     WeatherLetter{'H', "HAZE"},
-    WeatherLetter{'R', "RAIN"},    WeatherLetter{'L', "DRIZZLE"},
-    WeatherLetter{'S', "SNOW"},    WeatherLetter{'T', "THUNDERSTORMS"},
+    WeatherLetter{'A', "HAIL"}, WeatherLetter{'D', "DUST"},          WeatherLetter{'F', "FOG"},
+    WeatherLetter{'H', "HAZE"}, WeatherLetter{'R', "RAIN"},          WeatherLetter{'L', "DRIZZLE"},
+    WeatherLetter{'S', "SNOW"}, WeatherLetter{'T', "THUNDERSTORMS"},
 };
 
 inline constexpr char kHail = 'A';

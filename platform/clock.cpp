@@ -40,8 +40,6 @@ std::string DateText(const LocalTime& t) {
   return text;
 }
 
-long SecondsSinceMidnight(const LocalTime& t) {
-  return t.hour * 3600L + t.minute * 60L + t.second;
-}
+long SecondsSinceMidnight(const LocalTime& t) { return t.hour * 3600L + t.minute * 60L + t.second; }
 
 }  // namespace xav

@@ -76,7 +76,7 @@ std::uint64_t FoldedWord(std::uint64_t word) {
   constexpr std::uint64_t kOnes = 0x0101010101010101u;
   constexpr std::uint64_t kHighBits = 0x80 * kOnes;
   const std::uint64_t low7 = word & ~kHighBits;
-  const std::uint64_t from_a = low7 + (0x80 - 'a') * kOnes;      // high bit: at least "a"
+  const std::uint64_t from_a = low7 + (0x80 - 'a') * kOnes;        // high bit: at least "a"
   const std::uint64_t beyond_z = low7 + (0x80 - 'z' - 1) * kOnes;  // high bit: beyond "z"
   const std::uint64_t lower = from_a & ~beyond_z & ~word & kHighBits;
   return word - (lower >> 2);

@@ -62,7 +62,7 @@ class DirectoryEntries {
   // holds the place of a name in names_ plus one, 0 when the slot is empty
   // and kRemoved where a removed entry stood. Never more than half full.
   std::vector<std::uint32_t> slots_;
-  std::size_t filled_ = 0;  // slots not empty, those of removed entries included
+  std::size_t filled_ = 0;          // slots not empty, those of removed entries included
   mutable std::string last_found_;  // (AsLastFound)
 };
 

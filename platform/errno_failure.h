@@ -9,7 +9,6 @@ int FailureNumberFromErrno(int error_code);
 
 // Throws the Failure for error_code: the system's words for it as the
 // reason, what was attempted on which file as its place.
-[[noreturn]] void ThrowErrnoFailure(int error_code, std::string_view action,
-                                    std::string_view name);
+[[noreturn]] void ThrowErrnoFailure(int error_code, std::string_view action, std::string_view name);
 
 }  // namespace xav

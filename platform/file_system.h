@@ -129,9 +129,7 @@ class FileSystem {
   virtual std::unique_ptr<DirectoryLock> LockWorkingDirectory(std::string_view file_in_it) = 0;
   // The listing above; a file system that finds its names otherwise, or
   // that holds a listing already, hands out one that changes nothing.
-  virtual std::unique_ptr<DirectoryListing> ListWorkingDirectoryOnce() {
-    return std::make_unique<DirectoryListing>();
-  }
+  virtual std::unique_ptr<DirectoryListing> ListWorkingDirectoryOnce() { return std::make_unique<DirectoryListing>(); }
 };
 
 // Lines held in memory, read as a file's lines are: for a capture that a

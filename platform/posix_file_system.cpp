@@ -161,8 +161,7 @@ class PosixLineReader final : public LineReader {
     while (true) {
       const char* line = buffer_.get() + pos_;
       const std::size_t available = end_ - pos_;
-      const auto at = static_cast<std::size_t>(
-          FindAnyOf(line + looked, line + available, '\n', '\r', kCtrlZ) - line);
+      const auto at = static_cast<std::size_t>(FindAnyOf(line + looked, line + available, '\n', '\r', kCtrlZ) - line);
       if (at > kMaxLineLength) {
         throw Failure(failure_number::kOutOfStringSpace, "line longer than 16 MiB", {"read", name_});
       }
@@ -291,8 +290,7 @@ void CloseWritten(int fd, std::string_view name) {
 
 class PosixFileWriter final : public FileWriter {
  public:
-  PosixFileWriter(int fd, std::string name, const WriteCall& write)
-      : fd_(fd), name_(std::move(name)), write_(write) {}
+  PosixFileWriter(int fd, std::string name, const WriteCall& write) : fd_(fd), name_(std::move(name)), write_(write) {}
   ~PosixFileWriter() override {
     if (fd_ >= 0) ::close(fd_);
   }
@@ -464,9 +462,7 @@ std::unique_ptr<LineReader> PosixFileSystem::OpenForReading(std::string_view nam
   return std::make_unique<PosixLineReader>(fd, std::string(name));
 }
 
-std::unique_ptr<FileWriter> PosixFileSystem::OpenForWriting(std::string_view name) {
-  return OpenWriter(name, O_TRUNC);
-}
+std::unique_ptr<FileWriter> PosixFileSystem::OpenForWriting(std::string_view name) { return OpenWriter(name, O_TRUNC); }
 
 std::unique_ptr<FileWriter> PosixFileSystem::OpenForAppending(std::string_view name) {
   return OpenWriter(name, O_APPEND);
@@ -538,8 +534,8 @@ std::unique_ptr<DirectoryLock> PosixFileSystem::LockWorkingDirectory(std::string
   // A directory that cannot be opened and a file system without locks:
   // the conversion runs unguarded, as it always did, but says so.
   if (!guarded) {
-    lock->why_unguarded = "no lock on the directory (" + why_not[0] + ") nor on " + std::string(file_in_it) +
-                          " (" + why_not[1] + ")";
+    lock->why_unguarded =
+        "no lock on the directory (" + why_not[0] + ") nor on " + std::string(file_in_it) + " (" + why_not[1] + ")";
   }
   return lock;
 }

@@ -52,8 +52,8 @@ class PosixFileSystem final : public FileSystem {
 
   WriteCall write_;
   LockCall lock_;
-  std::string line_;  // the line AppendLine writes, kept for the next
-  std::string path_;  // the path a name was found at, kept for the next
+  std::string line_;                        // the line AppendLine writes, kept for the next
+  std::string path_;                        // the path a name was found at, kept for the next
   std::optional<DirectoryEntries> listed_;  // while a listing is held
 };
 

@@ -12,9 +12,7 @@ class SeededRandom final : public RandomSource {
   void Seed(std::uint64_t seed) override { engine_.seed(seed); }
   // 53 random bits over 2^53: never 1.0, unlike generate_canonical on some
   // library versions.
-  double NextUniform() override {
-    return static_cast<double>(engine_() >> 11) * 0x1.0p-53;
-  }
+  double NextUniform() override { return static_cast<double>(engine_() >> 11) * 0x1.0p-53; }
 
  private:
   std::mt19937_64 engine_;

@@ -39,7 +39,9 @@ bool Runs(VectorPath path);
 // The fastest path that this processor runs: AVX2 found a capture's lines
 // about a tenth quicker than SSE2 (BENCHMARKS.md).
 inline VectorPath BestVectorPath() {
-  return Runs(VectorPath::kAvx2) ? VectorPath::kAvx2 : Runs(VectorPath::kSse2) ? VectorPath::kSse2 : VectorPath::kPortable;
+  return Runs(VectorPath::kAvx2)   ? VectorPath::kAvx2
+         : Runs(VectorPath::kSse2) ? VectorPath::kSse2
+                                   : VectorPath::kPortable;
 }
 
 namespace vectors {
@@ -206,7 +208,6 @@ using DefaultPath = Sse2;
 
 #else
 
-
 using DefaultPath = Portable;
 #endif
 
@@ -229,9 +230,7 @@ inline const char* FindAnyOf(const char* begin, const char* end, char a, char b,
 inline std::uint64_t MaskOfAnyOf64(const char* p, char a, char b, char c) {
   return vectors::DefaultPath::MaskOfAnyOf64(p, a, b, c);
 }
-inline Masks64 MasksOf64(const char* p, char a, char b, char c) {
-  return vectors::DefaultPath::MasksOf64(p, a, b, c);
-}
+inline Masks64 MasksOf64(const char* p, char a, char b, char c) { return vectors::DefaultPath::MasksOf64(p, a, b, c); }
 inline const char* FindAnyOf(const char* begin, const char* end, char a, char b, char c) {
   return vectors::FindAnyOf<vectors::DefaultPath>(begin, end, a, b, c);
 }

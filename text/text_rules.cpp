@@ -9,9 +9,7 @@
 namespace xav {
 namespace {
 
-[[noreturn]] void IllegalFunctionCall(const char* what) {
-  throw Failure(failure_number::kIllegalFunctionCall, what);
-}
+[[noreturn]] void IllegalFunctionCall(const char* what) { throw Failure(failure_number::kIllegalFunctionCall, what); }
 
 }  // namespace
 
@@ -56,9 +54,7 @@ long FindText(std::string_view text, std::string_view part) {
   return at == std::string_view::npos ? 0 : static_cast<long>(at) + 1;
 }
 
-bool Contains(std::string_view text, std::string_view part) {
-  return text.find(part) != std::string_view::npos;
-}
+bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
 bool IsControlCharacter(char c) {
   const auto code = static_cast<unsigned char>(c);
@@ -130,8 +126,7 @@ std::string PlainNumber(double value) {
   if (!std::isfinite(value)) IllegalFunctionCall("number out of range");
   if (value == 0.0) return "0";  // also for -0
   char buffer[400];
-  const auto result =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
   std::string text(buffer, result.ptr);
   // No zero before the point: 0.5 is .5, -0.5 is -.5.
   if (text.starts_with("0.")) text.erase(0, 1);

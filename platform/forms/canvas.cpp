@@ -44,8 +44,8 @@ void Canvas::Set(int row, int col, const Cell& cell) const {
 
 void Canvas::Text(int row, int col, std::string_view bytes, TextColours colours, int width) const {
   const int room = std::max(0, area_.cols - col);
-  const auto count = static_cast<int>(std::min<std::size_t>(
-      bytes.size(), static_cast<std::size_t>(width < 0 ? room : std::min(width, room))));
+  const auto count = static_cast<int>(
+      std::min<std::size_t>(bytes.size(), static_cast<std::size_t>(width < 0 ? room : std::min(width, room))));
   for (int i = 0; i < count; ++i) {
     Put(row, col + i, static_cast<unsigned char>(bytes[static_cast<std::size_t>(i)]), colours);
   }
@@ -84,8 +84,7 @@ void Canvas::Frame(TextColours colours, FrameStyle style, bool with_top) const {
   line(bottom, right, f.bottom_right);
 }
 
-void Canvas::ScrollThumb(int col, int first, int last, long top, long visible, long total,
-                         TextColours colours) const {
+void Canvas::ScrollThumb(int col, int first, int last, long top, long visible, long total, TextColours colours) const {
   if (total <= visible || last < first) return;
   const long track = last - first + 1;
   const long range = total - visible;

@@ -34,8 +34,7 @@ class Canvas {
   void Frame(TextColours colours, FrameStyle style, bool with_top = true) const;
   // A scroll-bar thumb in column col, rows first..last: where the view of
   // visible rows out of total stands, top first. Nothing when all fits.
-  void ScrollThumb(int col, int first, int last, long top, long visible, long total,
-                   TextColours colours) const;
+  void ScrollThumb(int col, int first, int last, long top, long visible, long total, TextColours colours) const;
 
  private:
   Canvas(CellGrid& grid, Rect area, Rect clip) : grid_(&grid), area_(area), clip_(clip) {}

@@ -59,15 +59,12 @@ void CommandButton::OnMouse(const MouseEvent& mouse) {
     case MouseAction::kDoubleClick:
       if (inside) Click();
       break;
-    case MouseAction::kPress:
-      pressed_ = inside;
-      break;
+    case MouseAction::kPress: pressed_ = inside; break;
     case MouseAction::kRelease:
       if (pressed_ && inside) Click();
       pressed_ = false;
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -135,12 +135,8 @@ bool Window::PressAccessKey(int character) {
 
 void Window::Dispatch(const InputEvent& event) {
   switch (event.kind) {
-    case InputEvent::Kind::kResize:
-      desktop_.Paint();
-      return;
-    case InputEvent::Kind::kMouse:
-      DispatchMouse(event.mouse);
-      return;
+    case InputEvent::Kind::kResize: desktop_.Paint(); return;
+    case InputEvent::Kind::kMouse: DispatchMouse(event.mouse); return;
     case InputEvent::Kind::kAltKey:
       if (event.key == Key::kCharacter) PressAccessKey(event.character);
       return;
@@ -152,8 +148,7 @@ void Window::Dispatch(const InputEvent& event) {
         PressAccessKey(event.character);
       }
       return;
-    case InputEvent::Kind::kEnd:
-      return;
+    case InputEvent::Kind::kEnd: return;
   }
 }
 

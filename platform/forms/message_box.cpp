@@ -86,8 +86,7 @@ bool MessageBox::Dismisses(const InputEvent& event, int screen_rows, int screen_
       const Layout layout = LayOut(screen_rows, screen_cols);
       return layout.ok.Contains(event.mouse.row - layout.placement.row, event.mouse.col - layout.placement.col);
     }
-    default:
-      return false;  // Alt+letter and the rest are swallowed here
+    default: return false;  // Alt+letter and the rest are swallowed here
   }
 }
 

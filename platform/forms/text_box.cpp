@@ -12,8 +12,7 @@ constexpr long kWheelRows = 3;
 
 }  // namespace
 
-TextBox::TextBox(Rect bounds, TextColours colours, std::string_view text)
-    : Control(bounds, colours), text_(text) {
+TextBox::TextBox(Rect bounds, TextColours colours, std::string_view text) : Control(bounds, colours), text_(text) {
   LayOutFrom(0, 0);
 }
 

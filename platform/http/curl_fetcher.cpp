@@ -70,16 +70,14 @@ std::size_t KeepBody(char* data, std::size_t size, std::size_t count, void* user
 void Check(CURLcode code, const char* what) {
   if (code == CURLE_OUT_OF_MEMORY) throw std::bad_alloc();
   if (code != CURLE_OK) {
-    throw std::runtime_error(std::string("libcurl refused ") + what + ": " +
-                             curl_easy_strerror(code));
+    throw std::runtime_error(std::string("libcurl refused ") + what + ": " + curl_easy_strerror(code));
   }
 }
 
 void CheckMulti(CURLMcode code, const char* what) {
   if (code == CURLM_OUT_OF_MEMORY) throw std::bad_alloc();
   if (code != CURLM_OK) {
-    throw std::runtime_error(std::string("libcurl's ") + what + " failed: " +
-                             curl_multi_strerror(code));
+    throw std::runtime_error(std::string("libcurl's ") + what + " failed: " + curl_multi_strerror(code));
   }
 }
 
@@ -97,19 +95,16 @@ void SetUp(Transfer& transfer, const FetchSettings& settings) {
   Check(curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, ""), "the encodings");
   Check(curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, static_cast<long>(settings.connect_timeout.count())),
         "the connect timeout");
-  Check(curl_easy_setopt(easy, CURLOPT_TIMEOUT, static_cast<long>(settings.request_timeout.count())),
-        "the timeout");
+  Check(curl_easy_setopt(easy, CURLOPT_TIMEOUT, static_cast<long>(settings.request_timeout.count())), "the timeout");
   // A Content-Length beyond the limit is refused before the body comes;
   // without one, KeepBody counts.
-  Check(curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
-                         static_cast<curl_off_t>(settings.max_body_bytes)),
+  Check(curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(settings.max_body_bytes)),
         "the size limit");
   // Only the web: an address given from outside cannot read a file or talk
   // to another kind of server, nor can a redirect.
   Check(curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https"), "the protocols");
   const bool secure = url.size() >= 8 && curl_strnequal(url.c_str(), "https://", 8);
-  Check(curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https"),
-        "the redirect protocols");
+  Check(curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https"), "the redirect protocols");
   Check(curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L), "redirects");
   Check(curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L), "the redirect limit");
   if (!settings.ca_file.empty()) {
@@ -140,8 +135,7 @@ TryEnd EndOf(Transfer& transfer, CURLcode code) {
 class Batch {
  public:
   Batch(std::span<const Request> requests, const FetchSettings& settings)
-      : settings_(settings), transfers_(requests.size()), results_(requests.size()),
-        progress_(requests.size()) {
+      : settings_(settings), transfers_(requests.size()), results_(requests.size()), progress_(requests.size()) {
     multi_.reset(curl_multi_init());
     if (!multi_) throw std::bad_alloc();
     CheckMulti(curl_multi_setopt(multi_.get(), CURLMOPT_MAX_TOTAL_CONNECTIONS,
@@ -244,8 +238,8 @@ class Batch {
     for (std::size_t i = 0; i < transfers_.size(); ++i) {
       const Transfer& transfer = transfers_[i];
       const bool done = transfer.state == Transfer::State::kDone;
-      progress_[i] = {done ? std::string_view(results_[i].body) : std::string_view(transfer.body),
-                      transfer.tries, done};
+      progress_[i] = {done ? std::string_view(results_[i].body) : std::string_view(transfer.body), transfer.tries,
+                      done};
     }
     progress(progress_);
   }
@@ -277,12 +271,9 @@ class Batch {
 
 }  // namespace
 
-CurlFetcher::CurlFetcher(FetchSettings settings) : settings_(std::move(settings)) {
-  InitialiseCurlOnce();
-}
+CurlFetcher::CurlFetcher(FetchSettings settings) : settings_(std::move(settings)) { InitialiseCurlOnce(); }
 
-std::vector<Result> CurlFetcher::FetchAll(std::span<const Request> requests,
-                                          const ProgressCallback& progress) {
+std::vector<Result> CurlFetcher::FetchAll(std::span<const Request> requests, const ProgressCallback& progress) {
   if (requests.empty()) return {};
   Batch batch(requests, settings_);
   return batch.Run(progress);

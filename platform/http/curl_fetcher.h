@@ -16,8 +16,7 @@ class CurlFetcher final : public Fetcher {
  public:
   explicit CurlFetcher(FetchSettings settings);
 
-  std::vector<Result> FetchAll(std::span<const Request> requests,
-                               const ProgressCallback& progress = {}) override;
+  std::vector<Result> FetchAll(std::span<const Request> requests, const ProgressCallback& progress = {}) override;
 
  private:
   FetchSettings settings_;

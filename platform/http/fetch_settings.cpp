@@ -69,8 +69,7 @@ SettingsOrError MakeFetchSettings(std::string user_agent, std::string_view cacer
   if (!made.settings.ca_file.empty()) {
     const std::string reason = UnreadableReason(made.settings.ca_file);
     if (!reason.empty()) {
-      made.error = "the CA file " + made.settings.ca_file + " (" + source +
-                   ") cannot be read: " + reason;
+      made.error = "the CA file " + made.settings.ca_file + " (" + source + ") cannot be read: " + reason;
     }
   }
   return made;

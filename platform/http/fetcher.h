@@ -51,8 +51,7 @@ class Fetcher {
   // Fetches every request and returns one result per request, in the order
   // of the batch. Never throws for what the network or a server does; only
   // for a failure of the machinery itself (out of memory, no handle).
-  virtual std::vector<Result> FetchAll(std::span<const Request> requests,
-                                       const ProgressCallback& progress = {}) = 0;
+  virtual std::vector<Result> FetchAll(std::span<const Request> requests, const ProgressCallback& progress = {}) = 0;
 };
 
 }  // namespace xav::http

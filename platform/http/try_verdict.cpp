@@ -49,8 +49,7 @@ Reading ReadTransferFailure(const TryEnd& end, const FetchSettings& settings) {
     case CURLE_COULDNT_CONNECT: return {true, ConnectFailure(end.os_errno)};
     case CURLE_OPERATION_TIMEDOUT:
       if (!end.request_sent) {
-        return {true, "timed out connecting after " +
-                          std::to_string(settings.connect_timeout.count()) + " s"};
+        return {true, "timed out connecting after " + std::to_string(settings.connect_timeout.count()) + " s"};
       }
       return {false, "timed out after " + std::to_string(settings.request_timeout.count()) + " s"};
     case CURLE_RECV_ERROR:
@@ -64,8 +63,7 @@ Reading ReadTransferFailure(const TryEnd& end, const FetchSettings& settings) {
     case CURLE_WRITE_ERROR:
     case CURLE_FILESIZE_EXCEEDED:
       if (end.body_too_large || end.curl_code == CURLE_FILESIZE_EXCEEDED) {
-        return {false, "response too large (more than " + MebibytesText(settings.max_body_bytes) +
-                           ")"};
+        return {false, "response too large (more than " + MebibytesText(settings.max_body_bytes) + ")"};
       }
       return {false, WithDetail("the body could not be kept", end.detail)};
     case CURLE_PEER_FAILED_VERIFICATION: return {false, WithDetail("certificate refused", end.detail)};
@@ -76,9 +74,7 @@ Reading ReadTransferFailure(const TryEnd& end, const FetchSettings& settings) {
     case CURLE_URL_MALFORMAT: return {false, "malformed address"};
     case CURLE_TOO_MANY_REDIRECTS: return {false, "too many redirects"};
     case CURLE_WEIRD_SERVER_REPLY: return {false, "not an HTTP answer"};
-    default:
-      return {false, WithDetail(curl_easy_strerror(static_cast<CURLcode>(end.curl_code)),
-                                end.detail)};
+    default: return {false, WithDetail(curl_easy_strerror(static_cast<CURLcode>(end.curl_code)), end.detail)};
   }
 }
 
@@ -106,8 +102,7 @@ TryVerdict JudgeTry(const TryEnd& end, int tries, const FetchSettings& settings)
     if (end.status == 429) {
       if (end.retry_after_seconds > settings.longest_retry_after.count()) {
         return {Kind::kFailure,
-                words + " (the service asks to wait " + std::to_string(end.retry_after_seconds) +
-                    " s)",
+                words + " (the service asks to wait " + std::to_string(end.retry_after_seconds) + " s)",
                 {}};
       }
       retry = true;

@@ -9,8 +9,8 @@
 #include <memory>
 #include <utility>
 
-#include "platform/printer/cups_library.h"
 #include "failure/failure.h"
+#include "platform/printer/cups_library.h"
 
 namespace xav {
 namespace {
@@ -27,8 +27,7 @@ using Connection = std::unique_ptr<http_t, HttpCloser>;
 
 class Destinations {
  public:
-  Destinations(const CupsFunctions& cups, http_t* http)
-      : cups_(cups), count_(cups.cupsGetDests2(http, &dests_)) {}
+  Destinations(const CupsFunctions& cups, http_t* http) : cups_(cups), count_(cups.cupsGetDests2(http, &dests_)) {}
   ~Destinations() { cups_.cupsFreeDests(count_, dests_); }
   Destinations(const Destinations&) = delete;
   Destinations& operator=(const Destinations&) = delete;
@@ -51,18 +50,15 @@ Connection Connect(const CupsFunctions& cups, std::chrono::milliseconds timeout)
   cups.cupsSetPasswordCB2(NoPassword, nullptr);
   // The time limit covers the connection itself; httpSetTimeout then covers
   // every wait for an answer on it.
-  http_t* http =
-      cups.httpConnect2(cups.cupsServer(), cups.ippPort(), nullptr, AF_UNSPEC,
-                        cups.cupsEncryption(), /*blocking=*/1, static_cast<int>(timeout.count()),
-                        nullptr);
+  http_t* http = cups.httpConnect2(cups.cupsServer(), cups.ippPort(), nullptr, AF_UNSPEC, cups.cupsEncryption(),
+                                   /*blocking=*/1, static_cast<int>(timeout.count()), nullptr);
   if (http) {
     cups.httpSetTimeout(http, std::chrono::duration<double>(timeout).count(), nullptr, nullptr);
   }
   return Connection(http, HttpCloser{&cups});
 }
 
-std::optional<std::string> OptionOf(const CupsFunctions& cups, const cups_dest_t& dest,
-                                    const char* name) {
+std::optional<std::string> OptionOf(const CupsFunctions& cups, const cups_dest_t& dest, const char* name) {
   const char* value = cups.cupsGetOption(name, dest.num_options, dest.options);
   if (!value) return std::nullopt;
   return std::string(value);
@@ -157,8 +153,8 @@ bool CupsScheduler::QueueHasPpd(const std::string& queue) const {
   return status != HTTP_STATUS_NOT_FOUND;
 }
 
-void CupsScheduler::SubmitJob(const std::string& queue, std::string_view title,
-                              std::string_view format, std::string_view bytes) const {
+void CupsScheduler::SubmitJob(const std::string& queue, std::string_view title, std::string_view format,
+                              std::string_view bytes) const {
   std::string why_not_loaded;
   const CupsFunctions* cups = LoadCupsLibrary(library_, &why_not_loaded);
   if (!cups) {
@@ -166,24 +162,20 @@ void CupsScheduler::SubmitJob(const std::string& queue, std::string_view title,
   }
   const Connection http = Connect(*cups, timeout_);
   if (!http) {
-    throw Failure(failure_number::kDeviceIoError,
-                  "job for " + queue + ": the print scheduler does not answer");
+    throw Failure(failure_number::kDeviceIoError, "job for " + queue + ": the print scheduler does not answer");
   }
   const std::string name = JobName(title);
   const int job = cups->cupsCreateJob(http.get(), queue.c_str(), name.c_str(), 0, nullptr);
   if (job <= 0) {
-    throw Failure(failure_number::kDeviceIoError,
-                  "job for " + queue + " refused: " + cups->cupsLastErrorString());
+    throw Failure(failure_number::kDeviceIoError, "job for " + queue + " refused: " + cups->cupsLastErrorString());
   }
 
   const std::string document_format(format);
-  bool sent = cups->cupsStartDocument(http.get(), queue.c_str(), job, name.c_str(),
-                                      document_format.c_str(),
+  bool sent = cups->cupsStartDocument(http.get(), queue.c_str(), job, name.c_str(), document_format.c_str(),
                                       /*last_document=*/1) == HTTP_STATUS_CONTINUE;
   while (sent && !bytes.empty()) {
     const std::string_view chunk = bytes.substr(0, kWriteChunk);
-    sent = cups->cupsWriteRequestData(http.get(), chunk.data(), chunk.size()) ==
-           HTTP_STATUS_CONTINUE;
+    sent = cups->cupsWriteRequestData(http.get(), chunk.data(), chunk.size()) == HTTP_STATUS_CONTINUE;
     bytes.remove_prefix(chunk.size());
   }
   if (sent) sent = cups->cupsFinishDocument(http.get(), queue.c_str()) <= IPP_STATUS_OK_CONFLICTING;

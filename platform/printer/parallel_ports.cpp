@@ -46,12 +46,9 @@ std::optional<unsigned char> ReadParallelPortStatus(const std::string& device) {
   return static_cast<unsigned char>(status);
 }
 
-bool StatusMeansReady(unsigned char status) {
-  return (status & kSelected) != 0 && (status & kPaperOut) == 0;
-}
+bool StatusMeansReady(unsigned char status) { return (status & kSelected) != 0 && (status & kPaperOut) == 0; }
 
-ParallelPorts::ParallelPorts(PortStatusSource status, Devices devices,
-                             std::chrono::milliseconds stall_limit)
+ParallelPorts::ParallelPorts(PortStatusSource status, Devices devices, std::chrono::milliseconds stall_limit)
     : status_(std::move(status)), devices_(std::move(devices)), stall_limit_(stall_limit) {}
 
 Readiness ParallelPorts::PrinterReady(int port) const {

@@ -29,8 +29,7 @@ class ParallelPorts {
   using Devices = std::array<std::string, 3>;
   static Devices StandardDevices() { return {"/dev/lp0", "/dev/lp1", "/dev/lp2"}; }
 
-  explicit ParallelPorts(PortStatusSource status = ReadParallelPortStatus,
-                         Devices devices = StandardDevices(),
+  explicit ParallelPorts(PortStatusSource status = ReadParallelPortStatus, Devices devices = StandardDevices(),
                          std::chrono::milliseconds stall_limit = std::chrono::seconds(30));
 
   // Ready when the port's status means so; ports outside 1 to 3 are not

@@ -11,9 +11,7 @@ namespace xav {
 // here only, and everything else names them.
 enum class Readiness : int { kNotReady = 0, kReady = -1 };
 
-constexpr Readiness ReadinessOf(bool ready) {
-  return ready ? Readiness::kReady : Readiness::kNotReady;
-}
+constexpr Readiness ReadinessOf(bool ready) { return ready ? Readiness::kReady : Readiness::kNotReady; }
 
 inline constexpr int kFirstPrinterPort = 1;
 inline constexpr int kLastPrinterPort = 3;

@@ -11,8 +11,7 @@ constexpr int kStateStopped = 5;
 // The reasons that a parallel port would show as "not selected" or "paper
 // out". Anything else (media-low, toner-low, connecting-to-device ...)
 // leaves the printer ready.
-constexpr std::array<std::string_view, 4> kBlockingReasons{"media-empty", "media-needed", "offline",
-                                                           "paused"};
+constexpr std::array<std::string_view, 4> kBlockingReasons{"media-empty", "media-needed", "offline", "paused"};
 
 // A reason may carry a severity suffix; "offline-report" is "offline".
 std::string_view WithoutSeverity(std::string_view reason) {

@@ -5,8 +5,8 @@
 #include <optional>
 #include <utility>
 
-#include "platform/printer/job_form.h"
 #include "failure/failure.h"
+#include "platform/printer/job_form.h"
 
 namespace xav {
 

@@ -12,8 +12,7 @@ namespace xav {
 
 class SystemPrinter final : public Printer {
  public:
-  explicit SystemPrinter(CupsScheduler scheduler = CupsScheduler(),
-                         ParallelPorts ports = ParallelPorts());
+  explicit SystemPrinter(CupsScheduler scheduler = CupsScheduler(), ParallelPorts ports = ParallelPorts());
 
   Readiness PrinterReady(int port) override;
   // To port 1's queue, or to /dev/lp0 when no scheduler answers. A queue

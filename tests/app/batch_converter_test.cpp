@@ -45,8 +45,9 @@ TEST(BatchConverter, ShowsTheUsageForNoNameOrAQuestionMark) {
     test::ScratchDirectory dir;
     const test::ProgramRun run = Convert(arguments);
     EXPECT_EQ(run.exit_status, 2) << arguments;
-    EXPECT_TRUE(run.err.starts_with("(beep)\n== Skyvane MET Converter - USAGE\n"
-                                    "Convert a CompuServe weather report to XAV (MET) files.\n"))
+    EXPECT_TRUE(
+        run.err.starts_with("(beep)\n== Skyvane MET Converter - USAGE\n"
+                            "Convert a CompuServe weather report to XAV (MET) files.\n"))
         << run.err;
     EXPECT_TRUE(run.err.ends_with("\nProvided FREE to our XAV customers by Fenwick Labs.\n==\n"));
     EXPECT_EQ(run.out, "");
@@ -122,8 +123,12 @@ TEST(BatchConverter, OnATerminalNoByteWorksTheTerminal) {
   const std::string program = test::ShellQuoted(test::BuiltProgram("app/xavcis-convert"));
   const auto in_directory = [] {
     WriteFile("XAV.CNF", kCnf);
-    WriteFile("CAPTURE.LOG", "\xe9" "AB SA 1250 CLR 15 226/12/05/0000/029\r\n");
-    WriteFile("BAD.LOG", "A\x1b" "B SA 1250 CLR 15 226/12/05/0000/029\r\n");
+    WriteFile("CAPTURE.LOG",
+              "\xe9"
+              "AB SA 1250 CLR 15 226/12/05/0000/029\r\n");
+    WriteFile("BAD.LOG",
+              "A\x1b"
+              "B SA 1250 CLR 15 226/12/05/0000/029\r\n");
   };
   struct Case {
     const char* locale;
@@ -131,7 +136,11 @@ TEST(BatchConverter, OnATerminalNoByteWorksTheTerminal) {
     std::string station_shown;
     std::string bad_station_shown;
   } cases[] = {
-      {"C.UTF-8", "\u2190]2;TITLE\u2022X", "\u0398" "AB-MET.DAT", "A\u2190" "B-MET.DAT"},
+      {"C.UTF-8", "\u2190]2;TITLE\u2022X",
+       "\u0398"
+       "AB-MET.DAT",
+       "A\u2190"
+       "B-MET.DAT"},
       {"C", "?]2;TITLE?X", "?AB-MET.DAT", "A?B-MET.DAT"},
   };
   for (const auto& c : cases) {
@@ -141,10 +150,10 @@ TEST(BatchConverter, OnATerminalNoByteWorksTheTerminal) {
     const std::string frozen = kFrozenEastern + program;
     // A terminal large enough for the three runs' boxes, the summary and the
     // failure's line, every run in the case's locale.
-    test::TmuxSession terminal(dir.path().string(),
-                               program + " " + title_name + "; " + frozen + " capture.log; " + frozen +
-                                   " bad.log >/dev/null",
-                               100, 60, "tmux-256color", c.locale);
+    test::TmuxSession terminal(
+        dir.path().string(),
+        program + " " + title_name + "; " + frozen + " capture.log; " + frozen + " bad.log >/dev/null", 100, 60,
+        "tmux-256color", c.locale);
     ASSERT_TRUE(terminal.WaitForExit());
     const std::string screen = terminal.Screen();
     EXPECT_NE(terminal.Option("#{pane_title}"), "TITLE\n");
@@ -161,7 +170,10 @@ TEST(BatchConverter, OnATerminalNoByteWorksTheTerminal) {
   EXPECT_EQ(box.exit_status, 1);
   EXPECT_NE(box.err.find("OOPS! Couldn't find \x1b]2;TITLE\aX capture file.\n"), std::string::npos) << box.err;
   const test::ProgramRun summary = Convert("capture.log");
-  EXPECT_TRUE(summary.out.ends_with("\n\n\xe9" "AB-MET.DAT\n")) << summary.out;
+  EXPECT_TRUE(
+      summary.out.ends_with("\n\n\xe9"
+                            "AB-MET.DAT\n"))
+      << summary.out;
 }
 
 TEST(BatchConverter, ExitStatusTellsHowTheConversionEnded) {
@@ -187,14 +199,19 @@ TEST(BatchConverter, ExitStatusTellsHowTheConversionEnded) {
                  "xavcis-convert: cannot write standard output: No space left on device\n",
        " >/dev/full"},
       {"ABC SA 1250  SCT 7 150/78/65/2010/012\r\n", 4,
-       "== " " XAVCIS ERROR - RECOVERABLE \nA DECODING error occurred.\nReference error number = DOSA 5\n"},
+       "== "
+       " XAVCIS ERROR - RECOVERABLE \nA DECODING error occurred.\nReference error number = DOSA 5\n"},
       {line_limit, 3, "xavcis-convert: the conversion stopped at the line limit"},
-      {std::string(101 * 2, ' ').replace(0, 0, [] {
-         std::string text;
-         for (int i = 0; i < 101; ++i) text += "ABC SA 1250\r\n";
-         return text;
-       }()), 1, "==  XAVCIS ERROR - RECOVERABLE \nA PRE-DECODING error occurred.\n"
-                "Reference error number = DOPAR 9\nCheck MY CAPTURE.LOG for blatant errors.\n==\n"},
+      {std::string(101 * 2, ' ')
+           .replace(0, 0,
+                    [] {
+                      std::string text;
+                      for (int i = 0; i < 101; ++i) text += "ABC SA 1250\r\n";
+                      return text;
+                    }()),
+       1,
+       "==  XAVCIS ERROR - RECOVERABLE \nA PRE-DECODING error occurred.\n"
+       "Reference error number = DOPAR 9\nCheck MY CAPTURE.LOG for blatant errors.\n==\n"},
   };
   for (const auto& c : cases) {
     test::ScratchDirectory dir;
@@ -242,8 +259,8 @@ TEST(BatchConverter, ASlashNearTheStartOfAnObservationFailsItsDecoding) {
     const test::ProgramRun run = Convert("capture.log");
     EXPECT_EQ(run.exit_status, c.exit_status) << c.line;
     EXPECT_EQ(run.err, c.err) << c.line;
-    EXPECT_EQ(ReadFile("1_XAV.DAT"), expected_header + "\r\n\r\nSURFACE WEATHER OBSERVATIONS\r\n\r\n" +
-                                         c.station + "\r\n\r\n")
+    EXPECT_EQ(ReadFile("1_XAV.DAT"),
+              expected_header + "\r\n\r\nSURFACE WEATHER OBSERVATIONS\r\n\r\n" + c.station + "\r\n\r\n")
         << c.line;
   }
 }
@@ -254,8 +271,8 @@ TEST(BatchConverter, ASlashNearTheStartOfAnObservationFailsItsDecoding) {
 TEST(BatchConverter, AFailureBoxIsFollowedByWhereItHappened) {
   const fs::path fixture = test::SourcePath("tests/convert/fixtures/basic");
   struct Case {
-    std::string file;      // the capture file ...
-    std::string typed;     // ... as typed, shell-quoted
+    std::string file;   // the capture file ...
+    std::string typed;  // ... as typed, shell-quoted
     std::string capture;
     bool report_on_full_device;
     std::string detail;

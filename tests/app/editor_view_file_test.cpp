@@ -57,7 +57,8 @@ TEST(EditorViewFile, AFileThatHasGoneIsReportedAndTheWindowStays) {
   EXPECT_EQ(editor.view.boxes[0].text, "File not found (error 53)\r\nwhile reading GONE.DAT.\r\n");
   EXPECT_TRUE(editor.view.boxes[0].beeped);
   // The viewing ends before the box, and the capture stays the active file.
-  EXPECT_EQ(editor.view.log, (std::vector<std::string>{"view started", "view ended unshown", "beep", "box VIEW FILE ERROR"}));
+  EXPECT_EQ(editor.view.log,
+            (std::vector<std::string>{"view started", "view ended unshown", "beep", "box VIEW FILE ERROR"}));
   EXPECT_EQ(editor.view.ActiveFileName(), "CAPTURE.LOG");
   EXPECT_FALSE(editor.view.unloaded);
 

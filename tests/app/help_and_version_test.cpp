@@ -86,9 +86,9 @@ TEST(HelpAndVersion, ACaptureNamedLikeAnOptionIsConverted) {
   const fs::path fixture = test::SourcePath("tests/convert/fixtures/basic");
   fs::copy(fixture / "CAPTURE.LOG", "--help");
   fs::copy(fixture / "XAV.CNF", "XAV.CNF");
-  const test::ProgramRun run = test::RunProgram(
-      "TZ=UTC faketime -f '2026-12-22 14:35:10' " + test::ShellQuoted(test::BuiltProgram("app/xavcis-convert")) +
-      " --help");
+  const test::ProgramRun run =
+      test::RunProgram("TZ=UTC faketime -f '2026-12-22 14:35:10' " +
+                       test::ShellQuoted(test::BuiltProgram("app/xavcis-convert")) + " --help");
   EXPECT_EQ(run.exit_status, 0) << run.err;
   EXPECT_EQ(run.out, test::ReadFile(fixture / "expected/stdout.txt"));
   EXPECT_NE(test::ReadFile("1_XAV.DAT").find("XAV - Temporary decoded report for: --HELP\r\n"), std::string::npos);

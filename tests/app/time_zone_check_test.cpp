@@ -18,7 +18,7 @@ TEST(TimeZoneMismatch, SaysHowFarOffTheUtcTimesAreWhereTheSystemDisagrees) {
   } cases[] = {
       {"2", "1", -5 * kHour, nullptr},  // the sample's US Eastern on a machine in New York, winter
       {"4", "2", -8 * kHour, nullptr},
-      {"x", "", -4 * kHour, nullptr},   // any other code counts as 4 hours
+      {"x", "", -4 * kHour, nullptr},  // any other code counts as 4 hours
       {"2", "1", std::nullopt, nullptr},
       {"2", "1", 0,
        "XAV.CNF's time zone puts local time 5 hours behind UTC, the system's clock puts it at UTC: "
@@ -36,8 +36,7 @@ TEST(TimeZoneMismatch, SaysHowFarOffTheUtcTimesAreWhereTheSystemDisagrees) {
   for (const Case& c : cases) {
     LocalTime reading{2026, 12, 22, 14, 35, 10};
     reading.utc_offset_seconds = c.system_offset;
-    const std::optional<std::string> line =
-        TimeZoneMismatch(Configuration{c.time_zone_code, c.daylight_code}, reading);
+    const std::optional<std::string> line = TimeZoneMismatch(Configuration{c.time_zone_code, c.daylight_code}, reading);
     SCOPED_TRACE(std::string(c.time_zone_code) + "," + c.daylight_code + " " +
                  (c.system_offset ? std::to_string(*c.system_offset) : "unknown"));
     if (c.line == nullptr) {

@@ -25,8 +25,8 @@ using test::ReadFile;
 const char* const kCaption = "SKYVANE - CompuServe Aviation Weather Conversion";
 
 std::string Xavcis(const std::string& arguments) {
-  return "TZ=UTC faketime -f '2026-12-22 14:35:10' " + test::ShellQuoted(test::BuiltProgram("app/xavcis")) +
-         " " + arguments;
+  return "TZ=UTC faketime -f '2026-12-22 14:35:10' " + test::ShellQuoted(test::BuiltProgram("app/xavcis")) + " " +
+         arguments;
 }
 
 std::vector<std::string> Rows(const std::string& screen) {
@@ -176,7 +176,7 @@ TEST(WindowInTerminal, StartUpBoxesEndTheProgram) {
     ASSERT_TRUE(tmux.WaitFor(c.title)) << tmux.Screen();
     ASSERT_TRUE(tmux.WaitFor(c.line)) << tmux.Screen();
     EXPECT_EQ(tmux.Screen().find(kCaption), std::string::npos);  // the window is never shown
-    tmux.SendKeys("M-c");  // keys other than the closing ones do nothing
+    tmux.SendKeys("M-c");                                        // keys other than the closing ones do nothing
     EXPECT_TRUE(tmux.Running());
     tmux.SendKeys("Enter");
     ASSERT_TRUE(tmux.WaitForExit()) << tmux.Screen();
@@ -187,9 +187,7 @@ TEST(WindowInTerminal, StartUpBoxesEndTheProgram) {
 
 // What the terminal shows once the program has ended, read while the shell
 // waits for a line after it: a pane that has died may have scrolled.
-std::string AfterTheProgram(const std::string& command) {
-  return command + "; status=$?; read line; (exit $status)";
-}
+std::string AfterTheProgram(const std::string& command) { return command + "; status=$?; read line; (exit $status)"; }
 
 TEST(WindowInTerminal, TheUsageEndsOnAClearedScreen) {
   SkyvaneDirectory dir;
@@ -233,8 +231,8 @@ class ShellAroundTheWindow {
     }
     std::vector<std::string> left;
     if (ReadFile("after.stty") != ReadFile("before.stty")) left.push_back("terminal modes");
-    for (const auto& [flag, value] : {std::pair{"alternate_on", "0"}, {"cursor_flag", "1"},
-                                      {"keypad_flag", "0"}, {"mouse_any_flag", "0"}}) {
+    for (const auto& [flag, value] :
+         {std::pair{"alternate_on", "0"}, {"cursor_flag", "1"}, {"keypad_flag", "0"}, {"mouse_any_flag", "0"}}) {
       if (tmux_.Option(std::string("#{") + flag + "}") != std::string(value) + "\n") left.push_back(flag);
     }
     tmux_.SendKeys("C-j");  // a line end, even to a terminal left without CR mapped to LF
@@ -253,10 +251,10 @@ class ShellAroundTheWindow {
 // back, and the status 128 + n. XFSZ and PIPE are ignored (below).
 TEST(WindowInTerminal, EverySignalThatEndsTheWindowPutsTheTerminalBack) {
   const int signals[] = {
-      SIGINT,   SIGTERM,  SIGHUP,   SIGQUIT,                                      // stop signals
-      SIGSEGV,  SIGBUS,   SIGFPE,   SIGILL,   SIGABRT,                            // crashes
-      SIGUSR1,  SIGUSR2,  SIGALRM,  SIGXCPU,  SIGVTALRM, SIGPROF, SIGTRAP, SIGSYS,  // the others
-      SIGIO,    SIGPWR,   SIGSTKFLT, SIGRTMIN, SIGRTMIN + 1, SIGRTMAX - 1, SIGRTMAX,
+      SIGINT,  SIGTERM, SIGHUP,    SIGQUIT,                                                 // stop signals
+      SIGSEGV, SIGBUS,  SIGFPE,    SIGILL,   SIGABRT,                                       // crashes
+      SIGUSR1, SIGUSR2, SIGALRM,   SIGXCPU,  SIGVTALRM,    SIGPROF,      SIGTRAP,  SIGSYS,  // the others
+      SIGIO,   SIGPWR,  SIGSTKFLT, SIGRTMIN, SIGRTMIN + 1, SIGRTMAX - 1, SIGRTMAX,
   };
   for (const int signal_number : signals) {
     SCOPED_TRACE(std::to_string(signal_number) + " " + strsignal(signal_number));

@@ -76,17 +76,17 @@ TEST(ClassifyCaptureLine, AgreesWithTheRulesOnLinesAtTheirEdges) {
       {"X", K::kOther},
       {"X ", K::kChatter},
       {" X", K::kOther},
-      {"ABC SA 1250 Off", K::kChatter},         // a word at the very end
-      {"ABC SA 1250 Of", K::kOther},            // cut short by the line end
+      {"ABC SA 1250 Off", K::kChatter},  // a word at the very end
+      {"ABC SA 1250 Of", K::kOther},     // cut short by the line end
       {"CompuServ", K::kOther},
       {"Host", K::kChatter},
-      {"host OFF choic", K::kOther},            // exact case only
+      {"host OFF choic", K::kOther},  // exact case only
       {"\x04", K::kChatter},
       {"%", K::kOther},
       {"% Identifie", K::kChatter},  // cut short, but with a blank second character
       {"x% Identifie", K::kOther},
       {"% Identifier", K::kIdentifierMessage},
-      {"%% Identifier", K::kIdentifierMessage},  // a "%" that is not the message, then the message
+      {"%% Identifier", K::kIdentifierMessage},          // a "%" that is not the message, then the message
       {"Host % Identifier ABC", K::kIdentifierMessage},  // the message wins over a word before it ...
       {"  % Identifier ABC", K::kIdentifierMessage},     // ... and over a blank second character
       {"X AVIATION WEATHER", K::kChatter},
@@ -107,9 +107,11 @@ TEST(ClassifyCaptureLine, AgreesWithTheRulesOnLinesAtTheirEdges) {
 // end and every position between.
 TEST(ClassifyCaptureLine, AgreesWithTheRulesOnGeneratedLines) {
   const std::vector<std::string_view> pieces{
-      "ID:", "ID", "choice", "choic", "CompuServe", "Compu", "One moment", "One ", "Host", "Hos",
-      "Off", "Of", "Connect", "Conn", "NO CARRIER", "NO CARRIE", "\x04", "AVIATION WEATHER",
-      "AVIATION", "% Identifier", "% Identifie", "%", " ", "  ", "x", "ABC", "SA", "\xe9"};
+      "ID:",        "ID",           "choice",      "choic",     "CompuServe", "Compu",
+      "One moment", "One ",         "Host",        "Hos",       "Off",        "Of",
+      "Connect",    "Conn",         "NO CARRIER",  "NO CARRIE", "\x04",       "AVIATION WEATHER",
+      "AVIATION",   "% Identifier", "% Identifie", "%",         " ",          "  ",
+      "x",          "ABC",          "SA",          "\xe9"};
   std::mt19937 random(1994);
   std::vector<std::string> lines;
   for (int i = 0; i < 200000; ++i) {

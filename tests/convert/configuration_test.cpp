@@ -61,8 +61,8 @@ TEST(Configuration, UtcOffsetFromTheTwoCodes) {
     std::string zone;
     std::string daylight;
     int hours;
-  } cases[] = {{"1", "1", 4}, {"2", "1", 5}, {"3", "1", 6}, {"4", "1", 7}, {"2", "2", 6},
-               {"4", "2", 8}, {"0", "1", 4}, {"5", "1", 4}, {"9", "2", 5}, {"", "", 4},
+  } cases[] = {{"1", "1", 4},   {"2", "1", 5},     {"3", "1", 6},  {"4", "1", 7},   {"2", "2", 6},
+               {"4", "2", 8},   {"0", "1", 4},     {"5", "1", 4},  {"9", "2", 5},   {"", "", 4},
                {"EST", "2", 5}, {"2.0", "2.0", 6}, {" 3", "1", 6}, {"2.5", "1", 4}, {"1", "3", 4}};
   for (const auto& c : cases) {
     EXPECT_EQ(UtcOffsetHours({c.zone, c.daylight}), c.hours) << c.zone << "/" << c.daylight;

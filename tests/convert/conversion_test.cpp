@@ -41,8 +41,8 @@ TEST(ConvertCapture, TheBasicCaptureGivesTheExpectedFilesByteForByte) {
   std::string expected_text;
   for (const char c : summary) expected_text += c == '\n' ? std::string("\r\n") : std::string(1, c);
   EXPECT_EQ(view.text, expected_text);
-  EXPECT_EQ(view.log, (std::vector<std::string>{"requested", "started CAPTURE.LOG", "decoding", "scanning",
-                                                "updating", "summary", "ended completed"}));
+  EXPECT_EQ(view.log, (std::vector<std::string>{"requested", "started CAPTURE.LOG", "decoding", "scanning", "updating",
+                                                "summary", "ended completed"}));
   EXPECT_EQ(view.ActiveFileName(), "CAPTURE.LOG");
   EXPECT_TRUE(view.boxes.empty());
 }
@@ -108,8 +108,8 @@ TEST(ConvertCapture, StopsSilentlyWhenTheLineTableIsFull) {
     EXPECT_EQ(ReadFile("ABC-MET.DAT"), "old\r\n");
     EXPECT_TRUE(converter.view.boxes.empty());
     // No summary, and Text1 ends with the last line stored.
-    EXPECT_EQ(converter.view.log, (std::vector<std::string>{"requested", "started CAPTURE.LOG",
-                                                            "ended at the line limit"}));
+    EXPECT_EQ(converter.view.log,
+              (std::vector<std::string>{"requested", "started CAPTURE.LOG", "ended at the line limit"}));
     EXPECT_TRUE(converter.view.text.ends_with("ZZZ line\r\n"));
   }
 }
@@ -122,11 +122,13 @@ TEST(ConvertCapture, FailuresEndTheConversionWithTheDoparBox) {
     int number;
     std::string detail;
   } cases[] = {
-      {"more than 100 observations", [] {
+      {"more than 100 observations",
+       [] {
          std::string text;
          for (int i = 0; i < 101; ++i) text += "ABC SA 1250 CLR 15 226/12/05/0000/029\r\n";
          return text;
-       }(), false, 9, "read CAPTURE.LOG line 101: more than 100 observations"},
+       }(),
+       false, 9, "read CAPTURE.LOG line 101: more than 100 observations"},
       {"capture deleted after load", "ABC SA 1250\r\n", true, 53, "open CAPTURE.LOG: No such file or directory"},
   };
   for (const auto& c : cases) {
@@ -138,9 +140,9 @@ TEST(ConvertCapture, FailuresEndTheConversionWithTheDoparBox) {
     EXPECT_EQ(result.failure_number, c.number) << c.what;
     ASSERT_EQ(converter.view.boxes.size(), 1u) << c.what;
     EXPECT_EQ(converter.view.boxes[0].title, " XAVCIS ERROR - RECOVERABLE ");
-    EXPECT_EQ(converter.view.boxes[0].text,
-              "A PRE-DECODING error occurred.\r\nReference error number = DOPAR " +
-                  std::to_string(c.number) + "\r\nCheck CAPTURE.LOG for blatant errors.\r\n");
+    EXPECT_EQ(converter.view.boxes[0].text, "A PRE-DECODING error occurred.\r\nReference error number = DOPAR " +
+                                                std::to_string(c.number) +
+                                                "\r\nCheck CAPTURE.LOG for blatant errors.\r\n");
     EXPECT_FALSE(converter.view.boxes[0].beeped);
     EXPECT_EQ(converter.view.boxes[0].detail, c.detail);
     EXPECT_EQ(ReadFile("ABC-MET.DAT"), "old\r\n") << c.what;

@@ -16,8 +16,8 @@ namespace {
 using Lines = std::vector<std::string>;
 
 struct Stored {
-  Lines table;     // LineTable without the CR LF of each entry
-  Lines stations;  // StationList
+  Lines table;             // LineTable without the CR LF of each entry
+  Lines stations;          // StationList
   std::vector<long> from;  // the capture line of each entry
 };
 
@@ -59,29 +59,22 @@ Stored PreDecode(const Lines& capture) {
 
 TEST(PreDecodeLine, KeepsReportsDropsChatterAndStoresHeadingsOnce) {
   const Stored stored = PreDecode({
-      "CONNECT 2400",                 // no rule touches it: kept
-      "Host Name: CIS",               // chatter words, in any position
-      "Enter choice !",
-      "Off at 14:03",
-      "NO CARRIER",
-      "CompuServe",
-      std::string("X\x04Y"),
-      "1 Surface Observations",       // second character a space
-      "  16Z 30 SCT C50 BKN.",        // indented continuation
-      "AVIATION WEATHER MENU",
-      "DFW SA 1250 25 SCT",
-      "DFW RS 1310 20 SCT",           // special observation becomes an observation
-      "ABC FT 121010 C30 BKN",
-      "BOS SA 1150 M12 OVC",
-      "XYZ FT 121010 CLR",
-      "KDFW SA 1250",                 // four-letter identifier: no observation
-      "ABC(SA 1250",                  // "(" before the type: no observation
-      "offline and OFF",              // exact case: no chatter word here
+      "CONNECT 2400",    // no rule touches it: kept
+      "Host Name: CIS",  // chatter words, in any position
+      "Enter choice !", "Off at 14:03", "NO CARRIER", "CompuServe", std::string("X\x04Y"),
+      "1 Surface Observations",  // second character a space
+      "  16Z 30 SCT C50 BKN.",   // indented continuation
+      "AVIATION WEATHER MENU", "DFW SA 1250 25 SCT",
+      "DFW RS 1310 20 SCT",  // special observation becomes an observation
+      "ABC FT 121010 C30 BKN", "BOS SA 1150 M12 OVC", "XYZ FT 121010 CLR",
+      "KDFW SA 1250",     // four-letter identifier: no observation
+      "ABC(SA 1250",      // "(" before the type: no observation
+      "offline and OFF",  // exact case: no chatter word here
   });
-  EXPECT_EQ(stored.table, (Lines{"CONNECT 2400", "SURFACE WEATHER OBSERVATIONS", "DFW SA 1250 25 SCT",
-                                 "DFW SA 1310 20 SCT", "TERMINAL FORECASTS", "ABC FT 121010 C30 BKN",
-                                 "BOS SA 1150 M12 OVC", "XYZ FT 121010 CLR", "KDFW SA 1250",
-                                 "ABC(SA 1250", "offline and OFF"}));
+  EXPECT_EQ(stored.table,
+            (Lines{"CONNECT 2400", "SURFACE WEATHER OBSERVATIONS", "DFW SA 1250 25 SCT", "DFW SA 1310 20 SCT",
+                   "TERMINAL FORECASTS", "ABC FT 121010 C30 BKN", "BOS SA 1150 M12 OVC", "XYZ FT 121010 CLR",
+                   "KDFW SA 1250", "ABC(SA 1250", "offline and OFF"}));
   EXPECT_EQ(stored.stations, (Lines{"DFW", "DFW", "BOS"}));
   // A heading comes from the line that made it.
   EXPECT_EQ(stored.from, (std::vector<long>{1, 11, 11, 12, 13, 13, 14, 15, 16, 17, 18}));
@@ -92,23 +85,22 @@ TEST(PreDecodeLine, WindsTableRowsBecomeStationLinesUntilTheModeEnds) {
       "FT  3000    6000    9000",  // the header is replaced by the heading
       "BOS 3127 3238+04",
       "MSP      2715+01",
-      "ABC(SA 1250",                // rewritten too while the table runs
-      "AB",                         // short rows keep what they have
+      "ABC(SA 1250",  // rewritten too while the table runs
+      "AB",           // short rows keep what they have
       "ABCD",
-      "DFW SA 1250 25 SCT",         // an observation ends the table ...
-      "ORD 2912 2920+03",           // ... so this row stays as it is
+      "DFW SA 1250 25 SCT",  // an observation ends the table ...
+      "ORD 2912 2920+03",    // ... so this row stays as it is
       "FT  3000    6000",
       "SFO 2706 2812+09",
-      "One moment please",          // chatter ends it as well
+      "One moment please",  // chatter ends it as well
       "DEN 3120-05",
       "FT  3000",
       "LAX SA 1250 CLR",
   });
-  EXPECT_EQ(stored.table, (Lines{"WINDS ALOFT", "BOS FD 3127 3238+04", "MSP FD      2715+01",
-                                 "ABC FD SA 1250", "AB FD ", "ABC FD ", "SURFACE WEATHER OBSERVATIONS",
-                                 "DFW SA 1250 25 SCT", "ORD 2912 2920+03", "WINDS ALOFT",
-                                 "SFO FD 2706 2812+09", "DEN 3120-05", "WINDS ALOFT",
-                                 "LAX SA 1250 CLR"}));
+  EXPECT_EQ(stored.table,
+            (Lines{"WINDS ALOFT", "BOS FD 3127 3238+04", "MSP FD      2715+01", "ABC FD SA 1250", "AB FD ", "ABC FD ",
+                   "SURFACE WEATHER OBSERVATIONS", "DFW SA 1250 25 SCT", "ORD 2912 2920+03", "WINDS ALOFT",
+                   "SFO FD 2706 2812+09", "DEN 3120-05", "WINDS ALOFT", "LAX SA 1250 CLR"}));
   EXPECT_EQ(stored.stations, (Lines{"DFW", "LAX"}));
 }
 
@@ -120,7 +112,8 @@ TEST(PreDecodeLine, IdentifierMessageGivesASubstituteRow) {
   });
   ASSERT_EQ(stored.table.size(), 5u);
   EXPECT_EQ(stored.table[0], "WINDS ALOFT");
-  const std::regex row(R"((XYZ) FD ((\d{4}) (\d{4}\+02) (\d{4}-16) (\d{4}-24) (\d{4}-32) (\d{4}-40) (\d{4}-48) (\d{4}-56) ))");
+  const std::regex row(
+      R"((XYZ) FD ((\d{4}) (\d{4}\+02) (\d{4}-16) (\d{4}-24) (\d{4}-32) (\d{4}-40) (\d{4}-48) (\d{4}-56) ))");
   EXPECT_TRUE(std::regex_match(stored.table[1], row)) << stored.table[1];
   EXPECT_EQ(stored.table[2], "QRS FD 1707 2114+14");
   EXPECT_EQ(stored.table[3], "WINDS ALOFT");
@@ -151,8 +144,8 @@ TEST(MakeSubstituteWinds, DirectionsAndSpeedsStayInTheirRanges) {
 TEST(DropRepeatedWinds, KeepsTheFirstOfARunOfOneStation) {
   test::ConversionFixture fixture;
   LineTable& lines = fixture.context().lines;
-  for (const char* entry : {"ABC FD 1\r\n", "DFW SA 1250\r\n", "ABC FD 2\r\n", "XYZ FD 3\r\n", "ABC FD 4\r\n",
-                            "ABC FD 5\r\n"}) {
+  for (const char* entry :
+       {"ABC FD 1\r\n", "DFW SA 1250\r\n", "ABC FD 2\r\n", "XYZ FD 3\r\n", "ABC FD 4\r\n", "ABC FD 5\r\n"}) {
     lines.Store(entry);
   }
   DropRepeatedWinds(lines);

@@ -22,11 +22,11 @@ using ::testing::ElementsAreArray;
 
 struct FailingWrite {
   std::string type;
-  std::string line;    // as stored, without its CR LF
-  long fail_after;     // the write after this many texts fails ...
-  int number;          // ... with this number
-  Lines kept;          // the texts written before it
-  std::string code;    // the box's reference code
+  std::string line;  // as stored, without its CR LF
+  long fail_after;   // the write after this many texts fails ...
+  int number;        // ... with this number
+  Lines kept;        // the texts written before it
+  std::string code;  // the box's reference code
   std::string subject;
 };
 
@@ -49,18 +49,29 @@ TEST_P(EveryKind, AFailingWriteIsShownWithItsOwnNumber) {
 
 INSTANTIATE_TEST_SUITE_P(
     ReportKinds, EveryKind,
-    ::testing::Values(
-        FailingWrite{"SA", "DCA SA 1250 250 SCT E80 BKN 7H 150/78/65/2010/012", 5, 61,
-                     {"\r\n", "SURFACE WEATHER OBSERVATIONS\r\n", "DCA\r\n", "VISIBILITY 7 MILES HAZE\r\n",
-                      "1250Z\r\n"},
-                     "DOSA", "SURFACE OBSERVATIONS"},
-        FailingWrite{"FT", "ABC FT 121010 C30 BKN 250 BKN 1510.", 4, 57,
-                     {"\r\n", "TERMINAL FORECASTS\r\n", "ABC\r\n", "CEILING 3000 FT\r\n"}, "DOFT",
-                     "TERMINAL REPORTS"},
-        FailingWrite{"FD", "ABC FD 1707 2114+14 2213+08 2414-03 2523-11 2534-23 254538 264947 265656", 8, 61,
-                     {"\r\n", "WINDS ALOFT\r\n", "ABC\r\n", "DATA BASED ON 1432Z\r\n",
-                      "VALID 1432Z TEMPS NEG ABV 24000\r\n", "FEET ABC\r\n", "3000 1707", "6000 2114+14"},
-                     "DOFD", "WINDS ALOFT"}),
+    ::testing::Values(FailingWrite{"SA",
+                                   "DCA SA 1250 250 SCT E80 BKN 7H 150/78/65/2010/012",
+                                   5,
+                                   61,
+                                   {"\r\n", "SURFACE WEATHER OBSERVATIONS\r\n", "DCA\r\n",
+                                    "VISIBILITY 7 MILES HAZE\r\n", "1250Z\r\n"},
+                                   "DOSA",
+                                   "SURFACE OBSERVATIONS"},
+                      FailingWrite{"FT",
+                                   "ABC FT 121010 C30 BKN 250 BKN 1510.",
+                                   4,
+                                   57,
+                                   {"\r\n", "TERMINAL FORECASTS\r\n", "ABC\r\n", "CEILING 3000 FT\r\n"},
+                                   "DOFT",
+                                   "TERMINAL REPORTS"},
+                      FailingWrite{"FD",
+                                   "ABC FD 1707 2114+14 2213+08 2414-03 2523-11 2534-23 254538 264947 265656",
+                                   8,
+                                   61,
+                                   {"\r\n", "WINDS ALOFT\r\n", "ABC\r\n", "DATA BASED ON 1432Z\r\n",
+                                    "VALID 1432Z TEMPS NEG ABV 24000\r\n", "FEET ABC\r\n", "3000 1707", "6000 2114+14"},
+                                   "DOFD",
+                                   "WINDS ALOFT"}),
     [](const ::testing::TestParamInfo<FailingWrite>& info) { return info.param.type; });
 
 TEST(ReportKinds, OnlyTheTableTypesAreDecoded) {

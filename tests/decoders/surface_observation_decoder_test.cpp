@@ -28,9 +28,7 @@ RecordingDecoderServices Decoded(const std::string& report) {
   return services;
 }
 
-Lines Heading(const std::string& station) {
-  return {"\r\n", "SURFACE WEATHER OBSERVATIONS\r\n", station + "\r\n"};
-}
+Lines Heading(const std::string& station) { return {"\r\n", "SURFACE WEATHER OBSERVATIONS\r\n", station + "\r\n"}; }
 
 // The items after the heading.
 Lines ItemsOf(const std::string& report) {
@@ -57,23 +55,19 @@ TEST(SurfaceObservationDecoder, WorkedExamples) {
     Lines items;
   } cases[] = {
       {"DCA SA 1250 250 SCT E80 BKN 7H 150/78/65/2010/012",
-       {"\r\n", "SURFACE WEATHER OBSERVATIONS\r\n", "DCA\r\n", "VISIBILITY 7 MILES HAZE\r\n",
-        "1250Z\r\n", "25000 FT SCATTERED\r\n", "8000 FT BROKEN\r\n",
-        "SEA-LEVEL PRESSURE 1015.0 MILLIBARS\r\nALTIMETER SETTING 29.97 INCHES\r\n",
-        "TEMPERATURE 78 DEG F (25) C\r\n", "DEW POINT 65 DEG F (18) C\r\n",
-        "WIND FROM 200 DEGREES AT 10 KNOTS \r\n"}},
+       {"\r\n", "SURFACE WEATHER OBSERVATIONS\r\n", "DCA\r\n", "VISIBILITY 7 MILES HAZE\r\n", "1250Z\r\n",
+        "25000 FT SCATTERED\r\n", "8000 FT BROKEN\r\n",
+        "SEA-LEVEL PRESSURE 1015.0 MILLIBARS\r\nALTIMETER SETTING 29.97 INCHES\r\n", "TEMPERATURE 78 DEG F (25) C\r\n",
+        "DEW POINT 65 DEG F (18) C\r\n", "WIND FROM 200 DEGREES AT 10 KNOTS \r\n"}},
       {"BOS SA 1150 M12 OVC 3RF 021/45/43/0515G25/959/ RAINB20",
-       {"\r\n", "SURFACE WEATHER OBSERVATIONS\r\n", "BOS\r\n", "VISIBILITY 1 MILES FOG\r\n",
-        "1150Z\r\n", "1200 FT OVERCAST \r\n",
-        "SEA-LEVEL PRESSURE 1002.1 MILLIBARS\r\nALTIMETER SETTING 29.59 INCHES\r\n",
+       {"\r\n", "SURFACE WEATHER OBSERVATIONS\r\n", "BOS\r\n", "VISIBILITY 1 MILES FOG\r\n", "1150Z\r\n",
+        "1200 FT OVERCAST \r\n", "SEA-LEVEL PRESSURE 1002.1 MILLIBARS\r\nALTIMETER SETTING 29.59 INCHES\r\n",
         "TEMPERATURE 45 DEG F (7) C\r\n", "DEW POINT 43 DEG F (6) C\r\n",
         "WIND FROM 050 DEGREES AT 15 KNOTS GUSTING TO 25\r\n", "\r\n"}},
       {"MSP SA 1250 CLR 15 226/12/05/0000/029",
-       {"\r\n", "SURFACE WEATHER OBSERVATIONS\r\n", "MSP\r\n", "VISIBILITY 15 MILES \r\n",
-        "1250Z\r\n", "CLEAR \r\n",
-        "SEA-LEVEL PRESSURE 1022.6 MILLIBARS\r\nALTIMETER SETTING 30.20 INCHES\r\n",
-        "TEMPERATURE 12 DEG F (-12) C\r\n", "DEW POINT 05 DEG F (-15) C\r\n",
-        "WIND FROM 360 DEGREES AT 01 KNOTS \r\n"}},
+       {"\r\n", "SURFACE WEATHER OBSERVATIONS\r\n", "MSP\r\n", "VISIBILITY 15 MILES \r\n", "1250Z\r\n", "CLEAR \r\n",
+        "SEA-LEVEL PRESSURE 1022.6 MILLIBARS\r\nALTIMETER SETTING 30.20 INCHES\r\n", "TEMPERATURE 12 DEG F (-12) C\r\n",
+        "DEW POINT 05 DEG F (-15) C\r\n", "WIND FROM 360 DEGREES AT 01 KNOTS \r\n"}},
   };
   for (const auto& c : cases) {
     const auto services = Decoded(c.report);
@@ -88,12 +82,10 @@ TEST(SurfaceObservationDecoder, OnlyAPressureGroupAfterASpaceSplitsTheReport) {
   EXPECT_THAT(Decoded("DCA SA 1250 7 15/78/65").lines, ElementsAreArray(Heading("DCA")));
   EXPECT_THAT(Decoded("DCA SA 1250 7 X150/012").lines, ElementsAreArray(Heading("DCA")));
   // A fractional visibility has too few digits before its slash.
-  EXPECT_THAT(ItemsOf("ABC SA 1250 1 1/2F 150/"),
-              ElementsAreArray(Lines{"VISIBILITY 2 MILES FOG\r\n", "1250Z\r\n"}));
+  EXPECT_THAT(ItemsOf("ABC SA 1250 1 1/2F 150/"), ElementsAreArray(Lines{"VISIBILITY 2 MILES FOG\r\n", "1250Z\r\n"}));
   // The tail stops five characters before the line end: a report that ends
   // at its pressure slash has no fields.
-  EXPECT_THAT(ItemsOf("ABC SA 1250 7 150/"),
-              ElementsAreArray(Lines{"VISIBILITY 7 MILES \r\n", "1250Z\r\n"}));
+  EXPECT_THAT(ItemsOf("ABC SA 1250 7 150/"), ElementsAreArray(Lines{"VISIBILITY 7 MILES \r\n", "1250Z\r\n"}));
 }
 
 TEST(SurfaceObservationDecoder, VisibilityAndWeatherFromTheLastTwoCharactersOfTheHead) {
@@ -101,12 +93,12 @@ TEST(SurfaceObservationDecoder, VisibilityAndWeatherFromTheLastTwoCharactersOfTh
     std::string head_end;
     std::string item;
   } cases[] = {
-      {"15", "VISIBILITY 15 MILES \r\n"},     {"7H", "VISIBILITY 7 MILES HAZE\r\n"},
-      {"3RF", "VISIBILITY 1 MILES FOG\r\n"},  {"-F", "VISIBILITY 1 MILES FOG\r\n"},
-      {"2K", "VISIBILITY 2 MILES \r\n"},      {"CLR", "VISIBILITY 1 MILES RAIN\r\n"},
-      {"1/2", "VISIBILITY 1 MILES \r\n"},     {"4T", "VISIBILITY 4 MILES THUNDERSTORMS\r\n"},
-      {"1.5", "VISIBILITY .5 MILES \r\n"},     {"2s", "VISIBILITY 2 MILES \r\n"},
-      {"LA", "VISIBILITY 1 MILES HAIL\r\n"},  {"DS", "VISIBILITY 1 MILES SNOW\r\n"},
+      {"15", "VISIBILITY 15 MILES \r\n"},    {"7H", "VISIBILITY 7 MILES HAZE\r\n"},
+      {"3RF", "VISIBILITY 1 MILES FOG\r\n"}, {"-F", "VISIBILITY 1 MILES FOG\r\n"},
+      {"2K", "VISIBILITY 2 MILES \r\n"},     {"CLR", "VISIBILITY 1 MILES RAIN\r\n"},
+      {"1/2", "VISIBILITY 1 MILES \r\n"},    {"4T", "VISIBILITY 4 MILES THUNDERSTORMS\r\n"},
+      {"1.5", "VISIBILITY .5 MILES \r\n"},   {"2s", "VISIBILITY 2 MILES \r\n"},
+      {"LA", "VISIBILITY 1 MILES HAIL\r\n"}, {"DS", "VISIBILITY 1 MILES SNOW\r\n"},
   };
   for (const auto& c : cases) {
     const auto report = "ABC SA 1250 " + c.head_end + " 150/";
@@ -171,17 +163,15 @@ TEST(SurfaceObservationDecoder, TemperaturesRoundDownToWholeDegreesCelsius) {
     std::string fahrenheit;
     std::string celsius;
   } cases[] = {
-      {"32", "0"},   {"33", "0"},  {"31", "-1"},  {"-5", "-21"}, {"05", "-15"},
-      {"12", "-12"}, {"50", "10"}, {"78", "25"},  {"M5", "-18"}, {"32.5", "0"},
-      {"33.5", "1"},
+      {"32", "0"},  {"33", "0"},  {"31", "-1"},  {"-5", "-21"}, {"05", "-15"}, {"12", "-12"},
+      {"50", "10"}, {"78", "25"}, {"M5", "-18"}, {"32.5", "0"}, {"33.5", "1"},
   };
   for (const auto& c : cases) {
     const auto report = "ABC SA 1250 7 150/" + c.fahrenheit + "/" + c.fahrenheit + "/2010/012";
     EXPECT_EQ(ItemStartingWith(report, "TEMPERATURE"),
               "TEMPERATURE " + c.fahrenheit + " DEG F (" + c.celsius + ") C\r\n")
         << report;
-    EXPECT_EQ(ItemStartingWith(report, "DEW POINT"),
-              "DEW POINT " + c.fahrenheit + " DEG F (" + c.celsius + ") C\r\n")
+    EXPECT_EQ(ItemStartingWith(report, "DEW POINT"), "DEW POINT " + c.fahrenheit + " DEG F (" + c.celsius + ") C\r\n")
         << report;
   }
 }
@@ -224,8 +214,8 @@ TEST(SurfaceObservationDecoder, MalformedReportsFailWithFiveAndKeepWhatWasWritte
       // An empty wind field.
       {"DCA SA 1250 7 150/78/65//012",
        {"VISIBILITY 7 MILES \r\n", "1250Z\r\n",
-        "SEA-LEVEL PRESSURE 1015.0 MILLIBARS\r\nALTIMETER SETTING 29.97 INCHES\r\n",
-        "TEMPERATURE 78 DEG F (25) C\r\n", "DEW POINT 65 DEG F (18) C\r\n"}},
+        "SEA-LEVEL PRESSURE 1015.0 MILLIBARS\r\nALTIMETER SETTING 29.97 INCHES\r\n", "TEMPERATURE 78 DEG F (25) C\r\n",
+        "DEW POINT 65 DEG F (18) C\r\n"}},
   };
   for (const auto& c : cases) {
     const auto services = Decoded(c.report);
@@ -240,10 +230,8 @@ TEST(SurfaceObservationDecoder, MalformedReportsFailWithFiveAndKeepWhatWasWritte
 // "/", and the one before them once those are digits: a "/" too near the
 // start of the line reads a position below 1.
 TEST(SurfaceObservationDecoder, ASlashNearTheStartReadsBeforeTheLineAndFails) {
-  for (const std::string report : {"AB/ SA 1250 CLR 15 226/12/05/0000/029",
-                                   "../ SA 1250 CLR 15 226/12/05/0000/029",
-                                   "/AB SA 1250 CLR 15 226/12/05/0000/029",
-                                   "123/SA 1250 CLR 15 226/12/05/0000/029"}) {
+  for (const std::string report : {"AB/ SA 1250 CLR 15 226/12/05/0000/029", "../ SA 1250 CLR 15 226/12/05/0000/029",
+                                   "/AB SA 1250 CLR 15 226/12/05/0000/029", "123/SA 1250 CLR 15 226/12/05/0000/029"}) {
     const auto services = Decoded(report);
     EXPECT_THAT(services.lines, ElementsAreArray(Heading(report.substr(0, 3)))) << report;
     EXPECT_THAT(services.failures, ElementsAre(ReportedFailure{"DOSA", 5})) << report;
@@ -252,13 +240,12 @@ TEST(SurfaceObservationDecoder, ASlashNearTheStartReadsBeforeTheLineAndFails) {
   // one token, so CLR is token 3 and there is no time item.
   const auto services = Decoded("ABC/SA 1250 CLR 15 226/12/05/0000/029");
   EXPECT_THAT(services.failures, IsEmpty());
-  EXPECT_THAT(services.lines,
-              ElementsAreArray(Lines{
-                  "\r\n", "SURFACE WEATHER OBSERVATIONS\r\n", "ABC\r\n", "VISIBILITY 15 MILES \r\n",
-                  "CLEAR \r\n",
-                  "SEA-LEVEL PRESSURE 1022.6 MILLIBARS\r\nALTIMETER SETTING 30.20 INCHES\r\n",
-                  "TEMPERATURE 12 DEG F (-12) C\r\n", "DEW POINT 05 DEG F (-15) C\r\n",
-                  "WIND FROM 360 DEGREES AT 01 KNOTS \r\n"}));
+  EXPECT_THAT(
+      services.lines,
+      ElementsAreArray(Lines{"\r\n", "SURFACE WEATHER OBSERVATIONS\r\n", "ABC\r\n", "VISIBILITY 15 MILES \r\n",
+                             "CLEAR \r\n", "SEA-LEVEL PRESSURE 1022.6 MILLIBARS\r\nALTIMETER SETTING 30.20 INCHES\r\n",
+                             "TEMPERATURE 12 DEG F (-12) C\r\n", "DEW POINT 05 DEG F (-15) C\r\n",
+                             "WIND FROM 360 DEGREES AT 01 KNOTS \r\n"}));
 }
 
 }  // namespace

@@ -39,8 +39,7 @@ TEST(TerminalForecastDecoder, WorkedExamples) {
   } cases[] = {
       {"ABC FT 121010 C30 BKN 250 BKN 3312G22 CHC C15 OVC 3R-.",
        {"CEILING 3000 FT", "25000 FT BROKEN", "MEASURED CEILING 1500 FT"}},
-      {"ABC FT 121010 30 SCT OCNL C25 BKN 1512.",
-       {"3000 FT SCATTERED", "OCCASSIONAL CEILING 2500 FT"}},
+      {"ABC FT 121010 30 SCT OCNL C25 BKN 1512.", {"3000 FT SCATTERED", "OCCASSIONAL CEILING 2500 FT"}},
       {"ABC FT 121010 CLR 1510.", {"CLEAR "}},
   };
   for (const auto& c : cases) {
@@ -75,8 +74,7 @@ TEST(TerminalForecastDecoder, SkyConditionWords) {
       // A designator keeps at most three characters after it.
       {"ABC FT 121010 C2500 BKN E120 SCT C BKN M8 SCT 1510.",
        {"CEILING 25000 FT", "12000 FT SCATTERED", "CEILING 00 FT", "800 FT SCATTERED"}},
-      {"ABC FT 121010 X OVC c25 BKN -5 SCT 1510.",
-       {"X00 FT OVERCAST", "c2500 FT BROKEN", "-500 FT SCATTERED"}},
+      {"ABC FT 121010 X OVC c25 BKN -5 SCT 1510.", {"X00 FT OVERCAST", "c2500 FT BROKEN", "-500 FT SCATTERED"}},
       {"ABC FT 121010 30 SCT SCTCLR 1510.", {"3000 FT SCATTERED", "CLEAR "}},
       {"ABC FT 121010 30 SCT BKN 1510.", {"3000 FT SCATTERED", "SCT00 FT BROKEN"}},
       {many_words, {}},

@@ -19,12 +19,9 @@ using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 
-const Lines kHeading = {"\r\n",
-                        "WINDS ALOFT\r\n",
-                        "ABC\r\n",
-                        "DATA BASED ON 1432Z\r\n",
-                        "VALID 1432Z TEMPS NEG ABV 24000\r\n",
-                        "FEET ABC\r\n"};
+const Lines kHeading = {
+    "\r\n",        "WINDS ALOFT\r\n", "ABC\r\n", "DATA BASED ON 1432Z\r\n", "VALID 1432Z TEMPS NEG ABV 24000\r\n",
+    "FEET ABC\r\n"};
 
 // The groups at 3000, 6000, 9000, 12000, 18000 and 24000 ft.
 using Levels = std::vector<std::string>;
@@ -42,8 +39,7 @@ RecordingDecoderServices Decoded(const std::string& line) {
   return services;
 }
 
-const std::string kFullLine =
-    "ABC FD 1707 2114+14 2213+08 2414-03 2523-11 2534-23 254538 264947 265656";
+const std::string kFullLine = "ABC FD 1707 2114+14 2213+08 2414-03 2523-11 2534-23 254538 264947 265656";
 const Levels kFullLevels = {"1707", "2114+14", "2213+08", "2414-03", "2523-11", "2534-23"};
 
 TEST(WindsAloftDecoder, WorkedExamples) {

@@ -50,8 +50,11 @@ TEST(Failure, EveryCaughtExceptionBecomesAFailure) {
     int number;
     std::string detail;
   } cases[] = {
-      {"a failure", [] { throw Failure(70, "Permission denied", {"delete", "1_XAV.DAT"}); }, 70,
-       "delete 1_XAV.DAT: Permission denied"},
+      {"a failure",
+       [] {
+         throw Failure(70, "Permission denied", {"delete", "1_XAV.DAT"});
+       },
+       70, "delete 1_XAV.DAT: Permission denied"},
       {"no memory", [] { throw std::bad_alloc(); }, 7, "no memory left"},
       {"a text too long", [] { std::string().reserve(std::string().max_size() + 1); }, 14,
        "a text beyond its largest size"},

@@ -20,20 +20,20 @@ TEST(Canvas, PartsAreClippedToTheirParentsAndTheGrid) {
   screen.Fill(colours, '.');
   const Canvas part = screen.Part({1, 1, 4, 6});
   part.Fill(colours, 'a');
-  part.Part({2, 3, 5, 6}).Fill({1, 15}, 'b');  // beyond its parent and the grid
+  part.Part({2, 3, 5, 6}).Fill({1, 15}, 'b');      // beyond its parent and the grid
   screen.Part({-2, -2, 3, 3}).Fill(colours, 'c');  // above and left of the grid
   screen.Text(5, 7, "TOOLONG", colours);
   screen.Text(0, 3, "xyz", colours, /*width=*/2);
   part.Put(-1, 0, 'X', colours);
   part.Put(0, 6, 'X', colours);
   EXPECT_EQ(test::RowsOf(grid, {0, 0, 6, 10}), (std::vector<std::string>{
-                                                  "c..xy.....",
-                                                  ".aaaaaa...",
-                                                  ".aaaaaa...",
-                                                  ".aaabbb...",
-                                                  ".aaabbb...",
-                                                  ".......TOO",
-                                              }));
+                                                   "c..xy.....",
+                                                   ".aaaaaa...",
+                                                   ".aaaaaa...",
+                                                   ".aaabbb...",
+                                                   ".aaabbb...",
+                                                   ".......TOO",
+                                               }));
   EXPECT_EQ(grid.at(3, 4).colours, (TextColours{1, 15}));
   EXPECT_EQ(grid.at(3, 3).colours, colours);
 }

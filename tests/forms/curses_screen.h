@@ -14,7 +14,7 @@
 namespace xav::test {
 
 struct CursesCell {
-  char32_t glyph = 0;  // a Unicode character, or the line-drawing letter
+  char32_t glyph = 0;                         // a Unicode character, or the line-drawing letter
   std::optional<forms::TextColours> colours;  // none: the terminal's own
   bool underline = false;
   bool reverse = false;

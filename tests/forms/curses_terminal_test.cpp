@@ -119,14 +119,23 @@ TEST(CursesDrawing, ColoursAndTheUnderlineAsEachTerminalTypeCanShowThem) {
     const char* term;
     Shown title_bar, text_box, list, selection;  // 1/15, 15/0, 1/15 on 8 colours, 15/1
   } cases[] = {
-      {"xterm-256color", {TextColours{1, 15}, false, false}, {TextColours{15, 0}, false, false},
-       {TextColours{1, 15}, false, false}, {TextColours{15, 1}, false, false}},
+      {"xterm-256color",
+       {TextColours{1, 15}, false, false},
+       {TextColours{15, 0}, false, false},
+       {TextColours{1, 15}, false, false},
+       {TextColours{15, 1}, false, false}},
       // Eight colours: a bright foreground is bold on its dull colour, a
       // bright background turns dull.
-      {"xterm", {TextColours{1, 7}, true, false}, {TextColours{7, 0}, false, false},
-       {TextColours{1, 7}, true, false}, {TextColours{7, 1}, false, false}},
+      {"xterm",
+       {TextColours{1, 7}, true, false},
+       {TextColours{7, 0}, false, false},
+       {TextColours{1, 7}, true, false},
+       {TextColours{7, 1}, false, false}},
       // No colours: light backgrounds in reverse video, the rest plain.
-      {"vt100", {std::nullopt, false, false}, {std::nullopt, false, true}, {std::nullopt, false, false},
+      {"vt100",
+       {std::nullopt, false, false},
+       {std::nullopt, false, true},
+       {std::nullopt, false, false},
        {std::nullopt, false, true}},
   };
   for (const Case& c : cases) {
@@ -249,9 +258,9 @@ TEST(CursesInput, MouseReportsArriveAsActionsAtTheirCell) {
     unsigned long buttons;
     MouseAction action;
   } cases[] = {
-      {test::MouseClick(), MouseAction::kClick},     {test::MouseDoubleClick(), MouseAction::kDoubleClick},
-      {test::MousePress(), MouseAction::kPress},     {test::MouseRelease(), MouseAction::kRelease},
-      {test::WheelUp(), MouseAction::kWheelUp},      {test::WheelDown(), MouseAction::kWheelDown},
+      {test::MouseClick(), MouseAction::kClick}, {test::MouseDoubleClick(), MouseAction::kDoubleClick},
+      {test::MousePress(), MouseAction::kPress}, {test::MouseRelease(), MouseAction::kRelease},
+      {test::WheelUp(), MouseAction::kWheelUp},  {test::WheelDown(), MouseAction::kWheelDown},
   };
   test::CursesScreen screen;
   for (const Case& c : cases) {

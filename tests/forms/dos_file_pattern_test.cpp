@@ -94,8 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
         PatternCase{"A*Z.DAT", "ABC.DAT", true}, PatternCase{"A*.D*", "AX.DOC", true},
         PatternCase{"A*.DAT", "B.DAT", false},
         // Empty patterns, and an empty entry after the last ";", match nothing.
-        PatternCase{"", "A.DAT", false}, PatternCase{"*.TXT;", "A.DAT", false},
-        PatternCase{";*.DAT", "A.DAT", true}),
+        PatternCase{"", "A.DAT", false}, PatternCase{"*.TXT;", "A.DAT", false}, PatternCase{";*.DAT", "A.DAT", true}),
     CaseName);
 
 }  // namespace

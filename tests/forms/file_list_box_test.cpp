@@ -58,10 +58,9 @@ TEST(FileListBox, KeysMoveTheSelectionAndKeepItInView) {
     std::size_t selected;
     std::size_t top;
   };
-  for (const Step& step : {Step{Key::kDown, 0, 0}, Step{Key::kDown, 1, 0}, Step{Key::kUp, 0, 0},
-                           Step{Key::kUp, 0, 0}, Step{Key::kPageDown, 9, 0}, Step{Key::kDown, 10, 1},
-                           Step{Key::kEnd, 24, 15}, Step{Key::kDown, 24, 15}, Step{Key::kPageUp, 15, 15},
-                           Step{Key::kHome, 0, 0}}) {
+  for (const Step& step : {Step{Key::kDown, 0, 0}, Step{Key::kDown, 1, 0}, Step{Key::kUp, 0, 0}, Step{Key::kUp, 0, 0},
+                           Step{Key::kPageDown, 9, 0}, Step{Key::kDown, 10, 1}, Step{Key::kEnd, 24, 15},
+                           Step{Key::kDown, 24, 15}, Step{Key::kPageUp, 15, 15}, Step{Key::kHome, 0, 0}}) {
     EXPECT_TRUE(list.OnKey(KeyPress(step.key)));
     EXPECT_EQ(list.selected_index(), step.selected);
     EXPECT_EQ(list.top_index(), step.top);
@@ -129,13 +128,13 @@ TEST(FileListBox, DrawsTheNamesCutAtTheFrameAndTheSelectionReversed) {
   CellGrid grid(6, 16);
   list.Draw(Canvas(grid), /*focused=*/true);
   EXPECT_EQ(test::RowsOf(grid, {0, 0, 6, 16}), (std::vector<std::string>{
-                                                  "╔══════════════╗",
-                                                  "║A.DAT         ║",
-                                                  "║LONG-FILE-NAME║",
-                                                  "║C.DAT         ║",
-                                                  "║              ║",
-                                                  "╚══════════════╝",
-                                              }));
+                                                   "╔══════════════╗",
+                                                   "║A.DAT         ║",
+                                                   "║LONG-FILE-NAME║",
+                                                   "║C.DAT         ║",
+                                                   "║              ║",
+                                                   "╚══════════════╝",
+                                               }));
   EXPECT_EQ(grid.at(1, 1).colours, (TextColours{1, 15}));
   EXPECT_EQ(grid.at(3, 1).colours, (TextColours{15, 1}));
   EXPECT_EQ(grid.at(3, 14).colours, (TextColours{15, 1}));  // the whole row

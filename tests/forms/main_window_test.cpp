@@ -46,7 +46,9 @@ class FakeEvents final : public EditorEvents {
 };
 
 struct Editor {
-  Editor() { events.exit = [this] { window.Unload(); }; }
+  Editor() {
+    events.exit = [this] { window.Unload(); };
+  }
   test::TestScreen screen;
   test::ListedFiles files{{"1_XAV.DAT", "ABC-MET.DAT", "CAPTURE.LOG", "XAV.CNF"}};
   MainWindow window{screen.desktop(), files};
@@ -152,8 +154,8 @@ TEST(MainWindow, TabGoesTextConvertExitFilesPrint) {
   }
   editor.screen.Script(steps);
   editor.window.Run(editor.events);
-  EXPECT_EQ(focus, (std::vector<const forms::Control*>{&w.text1(), &w.convert_button(), &w.quit_button(),
-                                                       &w.file1(), &w.print_button(), &w.text1()}));
+  EXPECT_EQ(focus, (std::vector<const forms::Control*>{&w.text1(), &w.convert_button(), &w.quit_button(), &w.file1(),
+                                                       &w.print_button(), &w.text1()}));
 }
 
 // The manual's "Tab moves to the file list, Enter shows 1_XAV.DAT": Tab
@@ -165,7 +167,9 @@ TEST(MainWindow, TabIntoTheFileListSelectsItsFirstNameForEnter) {
   editor.events.double_click = [&] { shown.push_back(editor.window.SelectedFileName().value_or("(none)")); };
   test::TestScreen& s = editor.screen;
   s.Script({
-      [&] { s.Push({KeyPress(Key::kTab), KeyPress(Key::kTab), KeyPress(Key::kTab)}); },  // Convert, Exit, File1
+      [&] {
+        s.Push({KeyPress(Key::kTab), KeyPress(Key::kTab), KeyPress(Key::kTab)});
+      },  // Convert, Exit, File1
       [] {},
       [] {},
       [&] {
@@ -174,7 +178,9 @@ TEST(MainWindow, TabIntoTheFileListSelectsItsFirstNameForEnter) {
         s.Push({KeyPress(Key::kEnter), KeyPress(Key::kDown)});
       },
       [] {},
-      [&] { s.Push({KeyPress(Key::kTab), KeyPress(Key::kBackTab), KeyPress(Key::kEnter)}); },  // out and back
+      [&] {
+        s.Push({KeyPress(Key::kTab), KeyPress(Key::kBackTab), KeyPress(Key::kEnter)});
+      },  // out and back
       [] {},
       [] {},
   });
@@ -192,13 +198,15 @@ TEST(MainWindow, EventsGoToTheirHandlersAndUnloadEndsTheLoop) {
   editor.events.double_click = [&] { selected.push_back(editor.window.SelectedFileName().value_or("(none)")); };
   test::TestScreen& s = editor.screen;
   s.Script({
-      [&] { s.Push({Alt('c')}); },                                  // Convert from the text box
-      [&] { s.Push({Typed('p')}); },                                // the focus is on Convert: a plain letter
-      [&] { s.Push({Mouse(9, 64, MouseAction::kDoubleClick)}); },   // File1's first name
-      [&] { s.Push({KeyPress(Key::kDown), KeyPress(Key::kEnter)}); },  // the next name, and Enter
+      [&] { s.Push({Alt('c')}); },                                 // Convert from the text box
+      [&] { s.Push({Typed('p')}); },                               // the focus is on Convert: a plain letter
+      [&] { s.Push({Mouse(9, 64, MouseAction::kDoubleClick)}); },  // File1's first name
+      [&] {
+        s.Push({KeyPress(Key::kDown), KeyPress(Key::kEnter)});
+      },  // the next name, and Enter
       [] {},
-      [&] { s.Push({Mouse(22, 55, MouseAction::kClick)}); },        // Print
-      [&] { s.Push({Typed('x')}); },                                // the focus is on Print: Exit
+      [&] { s.Push({Mouse(22, 55, MouseAction::kClick)}); },  // Print
+      [&] { s.Push({Typed('x')}); },                          // the focus is on Print: Exit
       [&] { ADD_FAILURE() << "the loop went on after Unload"; },
   });
   editor.window.Run(editor.events);
@@ -215,7 +223,9 @@ TEST(MainWindow, PlainLettersOnTheFileListSelectNamesAndRunNoCommand) {
   };
   test::TestScreen& s = editor.screen;
   s.Script({
-      [&] { s.Push({KeyPress(Key::kTab), KeyPress(Key::kTab), KeyPress(Key::kTab)}); },  // Text1, Convert, Exit, File1
+      [&] {
+        s.Push({KeyPress(Key::kTab), KeyPress(Key::kTab), KeyPress(Key::kTab)});
+      },  // Text1, Convert, Exit, File1
       [] {},
       [] {},
       [&] {
@@ -228,7 +238,7 @@ TEST(MainWindow, PlainLettersOnTheFileListSelectNamesAndRunNoCommand) {
         EXPECT_EQ(editor.window.SelectedFileName(), "CAPTURE.LOG");
         EXPECT_EQ(s.Text(11, 63, 11), "CAPTURE.LOG");
         EXPECT_EQ(s.At(11, 63).colours, (TextColours{15, 1}));  // drawn as selected
-        s.Push({Alt('x')});  // Alt+letter still works from the list
+        s.Push({Alt('x')});                                     // Alt+letter still works from the list
       },
   });
   editor.window.Run(editor.events);
@@ -344,8 +354,8 @@ TEST(MainWindow, EachEndOfAConversionLeavesTheControlsAsItCallsFor) {
               [&] {
                 EXPECT_EQ(s.Text(12, 63, 11), c.listed_afresh ? "DCA-MET.DAT" : "           ");
                 EXPECT_EQ(s.At(2, 2).colours, c.ended ? (TextColours{7, 0}) : (TextColours{7, 4}));
-                EXPECT_EQ(w.editor().focused(), c.ended ? static_cast<const forms::Control*>(&w.quit_button())
-                                                        : &w.convert_button());
+                EXPECT_EQ(w.editor().focused(),
+                          c.ended ? static_cast<const forms::Control*>(&w.quit_button()) : &w.convert_button());
                 EXPECT_EQ(s.terminal().pointer(), PointerShape::kDefault);
               }});
     w.Run(editor.events);

@@ -65,7 +65,13 @@ TEST(MessageBox, ALineWiderThanTheScreenWrapsInABoxOfTheFullWidth) {
                   FullWidthRow("and that you have spelled the name correctly."),
                   FullWidthRow(""),
                   "│" + std::string(36, ' ') + "  OK  " + std::string(36, ' ') + "│",
-                  "└" + [] { std::string line; for (int i = 0; i < 78; ++i) line += "─"; return line; }() + "┘",
+                  "└" +
+                      [] {
+                        std::string line;
+                        for (int i = 0; i < 78; ++i) line += "─";
+                        return line;
+                      }() +
+                      "┘",
               }));
     checked = true;
     screen.Push({test::KeyPress(Key::kEnter)});
@@ -86,16 +92,16 @@ TEST(MessageBox, OnANarrowScreenTheTitleWrapsAndALongWordBreaksInside) {
   CellGrid grid(25, 30);
   box.Draw(Canvas(grid), kBlue);
   EXPECT_EQ(test::RowsOf(grid, {8, 0, 9, 30}), (std::vector<std::string>{
-                                                  "   Skyvane MET Converter -    ",
-                                                  "            USAGE             ",
-                                                  "│                            │",
-                                                  "│ Couldn't find              │",
-                                                  "│ /HOME/PILOT/SKYVANE/CAPTUR │",
-                                                  "│ ES/SESSION-2026-12-22.LOG  │",
-                                                  "│                            │",
-                                                  "│             OK             │",
-                                                  "└────────────────────────────┘",
-                                              }));
+                                                   "   Skyvane MET Converter -    ",
+                                                   "            USAGE             ",
+                                                   "│                            │",
+                                                   "│ Couldn't find              │",
+                                                   "│ /HOME/PILOT/SKYVANE/CAPTUR │",
+                                                   "│ ES/SESSION-2026-12-22.LOG  │",
+                                                   "│                            │",
+                                                   "│             OK             │",
+                                                   "└────────────────────────────┘",
+                                               }));
   EXPECT_EQ(grid.at(9, 0).colours, (TextColours{1, 15}));  // both title rows on the bar
 }
 

@@ -63,21 +63,21 @@ TEST(TextBox, DrawsItsFrameAndAThumbWhereTheViewStands) {
   CellGrid grid(5, 12);
   box.Draw(Canvas(grid), /*focused=*/false);
   EXPECT_EQ(test::RowsOf(grid, {0, 0, 5, 12}), (std::vector<std::string>{
-                                                  "┌──────────┐",
-                                                  "│line 5    │",
-                                                  "│line 6    │",
-                                                  "│          █",
-                                                  "└──────────┘",
-                                              }));
+                                                   "┌──────────┐",
+                                                   "│line 5    │",
+                                                   "│line 6    │",
+                                                   "│          █",
+                                                   "└──────────┘",
+                                               }));
   box.ScrollTo(0);
   box.Draw(Canvas(grid), /*focused=*/true);
   EXPECT_EQ(test::RowsOf(grid, {0, 0, 5, 12}), (std::vector<std::string>{
-                                                  "╔══════════╗",
-                                                  "║line 1    █",
-                                                  "║line 2    ║",
-                                                  "║line 3    ║",
-                                                  "╚══════════╝",
-                                              }));
+                                                   "╔══════════╗",
+                                                   "║line 1    █",
+                                                   "║line 2    ║",
+                                                   "║line 3    ║",
+                                                   "╚══════════╝",
+                                               }));
   EXPECT_EQ(grid.at(1, 1).colours, (TextColours{15, 0}));
   EXPECT_EQ(grid.at(1, 11).colours, (TextColours{15, 0}));
   box.ScrollTo(2);  // half way down: the thumb in the middle of the track
@@ -140,9 +140,10 @@ INSTANTIATE_TEST_SUITE_P(
         WrapCase{"WordEndingAtTheEdge", k50 + "35 ABCDE SKC", {k50 + "35 ABCDE", "SKC"}},
         WrapCase{"SpacesAtTheBreakShowNowhere", k50 + "35 ABCDE     SKC", {k50 + "35 ABCDE", "SKC"}},
         WrapCase{"HyphenRuleBreaksAtTheEdge", std::string(59, '-'), {std::string(58, '-'), "-"}},
-        WrapCase{"LongWordAfterAShortOne", "AB " + std::string(70, 'X'),
-                 {"AB", std::string(58, 'X'), std::string(12, 'X')}},
-        WrapCase{"LeadingSpacesAreNoBreak", "    " + std::string(60, 'X'),
+        WrapCase{
+            "LongWordAfterAShortOne", "AB " + std::string(70, 'X'), {"AB", std::string(58, 'X'), std::string(12, 'X')}},
+        WrapCase{"LeadingSpacesAreNoBreak",
+                 "    " + std::string(60, 'X'),
                  {"    " + std::string(54, 'X'), std::string(6, 'X')}}),
     [](const auto& info) { return std::string(info.param.what); });
 

@@ -63,8 +63,8 @@ std::set<std::pair<int, int>> FrameOf(Rect area) {
   std::set<std::pair<int, int>> frame;
   for (int row = area.row; row < area.row + area.rows; ++row) {
     for (int col = area.col; col < area.col + area.cols; ++col) {
-      const bool edge = row == area.row || row == area.row + area.rows - 1 || col == area.col ||
-                        col == area.col + area.cols - 1;
+      const bool edge =
+          row == area.row || row == area.row + area.rows - 1 || col == area.col || col == area.col + area.cols - 1;
       if (edge) frame.emplace(row, col);
     }
   }
@@ -114,7 +114,9 @@ INSTANTIATE_TEST_SUITE_P(
                     AccessCase{"AltInCapitals", false, {test::Alt('O')}, {"second"}},
                     AccessCase{"PlainLetterInTheTextBoxIsNoKey", false, {test::Typed('f'), test::Typed('o')}, {}},
                     AccessCase{"PlainLetterOnAButton", true, {test::Typed('f')}, {"first"}},
-                    AccessCase{"EnterAndSpaceOnAButton", true, {test::KeyPress(Key::kEnter), test::Typed(' ')},
+                    AccessCase{"EnterAndSpaceOnAButton",
+                               true,
+                               {test::KeyPress(Key::kEnter), test::Typed(' ')},
                                {"second", "second"}},
                     AccessCase{"LetterWithoutAButton", true, {test::Typed('z'), test::Alt('z')}, {}},
                     AccessCase{"LoneEscapeIsNoKey", true, {test::KeyPress(Key::kEscape)}, {}}),
@@ -138,14 +140,12 @@ TEST(Window, TheMouseClicksAButtonAndFocusesWhatItHits) {
   const auto mouse = [&](int row, int col, MouseAction action) {
     return [&, row, col, action] { screen.Push({test::Mouse(row, col, action)}); };
   };
-  screen.Script({mouse(22, 25, MouseAction::kClick),
-                 mouse(5, 5, MouseAction::kClick),
+  screen.Script({mouse(22, 25, MouseAction::kClick), mouse(5, 5, MouseAction::kClick),
                  [&] {
                    EXPECT_EQ(w.window.focused(), &w.text);
                    screen.Push({test::Mouse(21, 2, MouseAction::kPress)});
                  },
-                 mouse(22, 3, MouseAction::kRelease),
-                 mouse(21, 22, MouseAction::kPress),
+                 mouse(22, 3, MouseAction::kRelease), mouse(21, 22, MouseAction::kPress),
                  mouse(10, 60, MouseAction::kRelease),  // let go elsewhere: no click
                  mouse(13, 2, MouseAction::kClick)});   // a label takes nothing
   w.window.Show();
@@ -174,13 +174,17 @@ TEST(Window, CentredOnTheDesktopOfALargerTerminal) {
   TestWindow w(screen);
   w.window.Show();
   const auto [row, col] = screen.Find("TEST WINDOW");
-  EXPECT_EQ(row, 3);                      // (31 - 25) / 2
-  EXPECT_EQ(col, 10 + (80 - 11) / 2);     // (100 - 80) / 2, then centred in the caption bar
+  EXPECT_EQ(row, 3);                   // (31 - 25) / 2
+  EXPECT_EQ(col, 10 + (80 - 11) / 2);  // (100 - 80) / 2, then centred in the caption bar
   EXPECT_EQ(screen.At(3, 10).colours, (TextColours{1, 15}));
   EXPECT_EQ(screen.Text(3, 9, 1), "▒");
   EXPECT_EQ(screen.Text(27, 9, 3), "▒└─");  // the window's last row
   EXPECT_EQ(screen.Text(27, 88, 3), "─┘▒");
-  EXPECT_EQ(screen.Text(28, 10, 80), [] { std::string shade; for (int i = 0; i < 80; ++i) shade += "▒"; return shade; }());
+  EXPECT_EQ(screen.Text(28, 10, 80), [] {
+    std::string shade;
+    for (int i = 0; i < 80; ++i) shade += "▒";
+    return shade;
+  }());
   EXPECT_EQ(screen.At(28, 50).colours, (TextColours{1, 7}));
   // A click is taken where the window stands.
   screen.Script({[&] { screen.Push({test::Mouse(3 + 22, 10 + 3, MouseAction::kClick)}); }});

@@ -5,8 +5,8 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/socket.h>
 #include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -48,9 +48,7 @@ WeatherServer::Options WithTls(WeatherServer::Tls tls) {
   return options;
 }
 
-Result FetchOne(const FetchSettings& settings, const std::string& url) {
-  return Fetch(settings, {url}).at(0);
-}
+Result FetchOne(const FetchSettings& settings, const std::string& url) { return Fetch(settings, {url}).at(0); }
 
 // The lines of a fixture that begin with one of the stations, in its order.
 std::string FixtureLines(const std::string& name, const std::vector<std::string>& stations) {
@@ -84,8 +82,7 @@ TEST(CurlFetcherTest, FetchesTheRecordedAnswersNamingItselfAndTakingGzip) {
     EXPECT_THAT(request.Header("accept-encoding"), HasSubstr("gzip"));
     EXPECT_TRUE(request.gzip) << "the server compressed " << request.path;
   }
-  EXPECT_EQ(served[0].query + " " + served[1].query,
-            "ids=KASG,KFDK&format=raw&hours=3 region=chi&level=low&fcst=06");
+  EXPECT_EQ(served[0].query + " " + served[1].query, "ids=KASG,KFDK&format=raw&hours=3 region=chi&level=low&fcst=06");
 }
 
 // Each failure the server plays: what the result says, and how many times

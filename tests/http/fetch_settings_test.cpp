@@ -23,9 +23,9 @@ TEST(FetchSettingsTest, TimeoutIsWholeSecondsWithinItsRange) {
     const char* text;
     std::optional<seconds> value;
   } cases[] = {
-      {"1", seconds(1)},  {"30", seconds(30)},  {"600", seconds(600)}, {"0", std::nullopt},
-      {"601", std::nullopt}, {"-1", std::nullopt}, {"1.5", std::nullopt}, {" 5", std::nullopt},
-      {"5s", std::nullopt}, {"", std::nullopt},  {"00010", std::nullopt},
+      {"1", seconds(1)},     {"30", seconds(30)},  {"600", seconds(600)},   {"0", std::nullopt},
+      {"601", std::nullopt}, {"-1", std::nullopt}, {"1.5", std::nullopt},   {" 5", std::nullopt},
+      {"5s", std::nullopt},  {"", std::nullopt},   {"00010", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(ParseTimeoutSeconds(c.text), c.value) << c.text;
 }
@@ -59,8 +59,7 @@ TEST(FetchSettingsTest, TheOptionComesBeforeSslCertFileBeforeCurlCaBundle) {
   EXPECT_EQ(MakeFetchSettings("a", "", {{}, {}, bundle}).settings.ca_file, bundle);
 
   const auto missing = MakeFetchSettings("a", "", {{}, "/nonexistent/ca.pem", {}});
-  EXPECT_EQ(missing.error,
-            "the CA file /nonexistent/ca.pem (SSL_CERT_FILE) cannot be read: No such file or directory");
+  EXPECT_EQ(missing.error, "the CA file /nonexistent/ca.pem (SSL_CERT_FILE) cannot be read: No such file or directory");
 }
 
 TryEnd Answer(long status, long retry_after_seconds = 0) {
@@ -127,41 +126,31 @@ TEST(TryVerdictTest, SaysWhatATryCameTo) {
       {"a first 503", Answer(503), 1, Kind::kRetry, "HTTP 503", milliseconds(1000)},
       {"a second 500", Answer(500), 2, Kind::kRetry, "HTTP 500", milliseconds(2000)},
       {"the third 503", Answer(503), 3, Kind::kFailure, "HTTP 503", milliseconds(0)},
-      {"429 as asked", Answer(429, 7), 1, Kind::kRetry, "HTTP 429",
-       milliseconds(7000)},
-      {"429 at 60 s", Answer(429, 60), 2, Kind::kRetry, "HTTP 429",
-       milliseconds(60000)},
-      {"429 beyond 60 s", Answer(429, 61), 1, Kind::kFailure,
-       "HTTP 429 (the service asks to wait 61 s)", milliseconds(0)},
-      {"429 without a time", Answer(429), 1, Kind::kRetry, "HTTP 429", milliseconds(1000)},
-      {"refused", Broken(CURLE_COULDNT_CONNECT, ECONNREFUSED), 1, Kind::kRetry,
-       "connection refused", milliseconds(1000)},
-      {"no route", Broken(CURLE_COULDNT_CONNECT, EHOSTUNREACH), 3,
-       Kind::kFailure, "no route to host", milliseconds(0)},
-      {"network down", Broken(CURLE_COULDNT_CONNECT, ENETUNREACH), 1,
-       Kind::kRetry, "network unreachable", milliseconds(1000)},
-      {"name", Broken(CURLE_COULDNT_RESOLVE_HOST), 1, Kind::kFailure, "name not found",
+      {"429 as asked", Answer(429, 7), 1, Kind::kRetry, "HTTP 429", milliseconds(7000)},
+      {"429 at 60 s", Answer(429, 60), 2, Kind::kRetry, "HTTP 429", milliseconds(60000)},
+      {"429 beyond 60 s", Answer(429, 61), 1, Kind::kFailure, "HTTP 429 (the service asks to wait 61 s)",
        milliseconds(0)},
-      {"connect timeout", Broken(CURLE_OPERATION_TIMEDOUT), 1, Kind::kRetry,
-       "timed out connecting after 10 s", milliseconds(1000)},
-      {"answer timeout", TimedOutWhenSent(), 1,
-       Kind::kFailure, "timed out after 30 s", milliseconds(0)},
-      {"reset", Broken(CURLE_RECV_ERROR, ECONNRESET), 2, Kind::kRetry,
-       "connection reset", milliseconds(2000)},
-      {"cut short", Broken(CURLE_PARTIAL_FILE), 1, Kind::kRetry,
-       "connection closed in the middle of the body", milliseconds(1000)},
-      {"nothing", Broken(CURLE_GOT_NOTHING), 1, Kind::kRetry,
-       "connection closed without an answer", milliseconds(1000)},
-      {"too large", TooLarge(), 1, Kind::kFailure,
-       "response too large (more than 16 MiB)", milliseconds(0)},
+      {"429 without a time", Answer(429), 1, Kind::kRetry, "HTTP 429", milliseconds(1000)},
+      {"refused", Broken(CURLE_COULDNT_CONNECT, ECONNREFUSED), 1, Kind::kRetry, "connection refused",
+       milliseconds(1000)},
+      {"no route", Broken(CURLE_COULDNT_CONNECT, EHOSTUNREACH), 3, Kind::kFailure, "no route to host", milliseconds(0)},
+      {"network down", Broken(CURLE_COULDNT_CONNECT, ENETUNREACH), 1, Kind::kRetry, "network unreachable",
+       milliseconds(1000)},
+      {"name", Broken(CURLE_COULDNT_RESOLVE_HOST), 1, Kind::kFailure, "name not found", milliseconds(0)},
+      {"connect timeout", Broken(CURLE_OPERATION_TIMEDOUT), 1, Kind::kRetry, "timed out connecting after 10 s",
+       milliseconds(1000)},
+      {"answer timeout", TimedOutWhenSent(), 1, Kind::kFailure, "timed out after 30 s", milliseconds(0)},
+      {"reset", Broken(CURLE_RECV_ERROR, ECONNRESET), 2, Kind::kRetry, "connection reset", milliseconds(2000)},
+      {"cut short", Broken(CURLE_PARTIAL_FILE), 1, Kind::kRetry, "connection closed in the middle of the body",
+       milliseconds(1000)},
+      {"nothing", Broken(CURLE_GOT_NOTHING), 1, Kind::kRetry, "connection closed without an answer",
+       milliseconds(1000)},
+      {"too large", TooLarge(), 1, Kind::kFailure, "response too large (more than 16 MiB)", milliseconds(0)},
       {"too large by its length", Broken(CURLE_FILESIZE_EXCEEDED), 1, Kind::kFailure,
        "response too large (more than 16 MiB)", milliseconds(0)},
-      {"certificate",
-       Refused("SSL certificate problem: self-signed certificate"),
-       1, Kind::kFailure, "certificate refused (SSL certificate problem: self-signed certificate)",
-       milliseconds(0)},
-      {"protocol", Broken(CURLE_UNSUPPORTED_PROTOCOL), 1, Kind::kFailure,
-       "unsupported protocol", milliseconds(0)},
+      {"certificate", Refused("SSL certificate problem: self-signed certificate"), 1, Kind::kFailure,
+       "certificate refused (SSL certificate problem: self-signed certificate)", milliseconds(0)},
+      {"protocol", Broken(CURLE_UNSUPPORTED_PROTOCOL), 1, Kind::kFailure, "unsupported protocol", milliseconds(0)},
   };
   for (const auto& c : cases) {
     const TryVerdict verdict = JudgeTry(c.end, c.tries, settings);

@@ -48,7 +48,7 @@ TEST(CaptureAssemblyTest, KeepsTheLatestObservationOfEachStation) {
       "KICT 241700Z 18012KT 1SM BR CLR 20/05 A3001\n"        // earlier: dropped
       "KDSM 241754Z 18012KT 2SM BR CLR 20/05 A3001\n"        // same time: the later wins
       "KJFK 311851Z 18012KT 10SM CLR 20/05 A3001\n"
-      "KJFK 010051Z 18012KT 3SM BR CLR 20/05 A3001\n");      // the 1st after the 31st
+      "KJFK 010051Z 18012KT 3SM BR CLR 20/05 A3001\n");  // the 1st after the 31st
   EXPECT_EQ(result.capture,
             "ICT RS 1812 CLR 5F 163/68/41/1812/001\r\n"
             "DSM SA 1754 CLR 2F 163/68/41/1812/001\r\n"
@@ -122,8 +122,8 @@ TEST(CaptureAssemblyTest, TheStationTheTableGivesAnIdentifierKeepsIt) {
 }
 
 TEST(CaptureAssemblyTest, LeavesOutAnIdentifierTheDecoderReadsAsSky) {
-  const auto result = Assemble(
-      "KBKN 241753Z 18012KT 10SM CLR 20/05 A3001\nTAF KCLR 241730Z 2418/2524 18012KT P6SM SKC\n");
+  const auto result =
+      Assemble("KBKN 241753Z 18012KT 10SM CLR 20/05 A3001\nTAF KCLR 241730Z 2418/2524 18012KT P6SM SKC\n");
   EXPECT_EQ(result.capture, "");
   EXPECT_THAT(Messages(result),
               ElementsAre("2 reports left out: their old identifier reads as sky to the converter (KBKN, KCLR; "
@@ -133,8 +133,11 @@ TEST(CaptureAssemblyTest, LeavesOutAnIdentifierTheDecoderReadsAsSky) {
 TEST(CaptureAssemblyTest, WritesTheFirstLowLevelTableAndNamesTheOthers) {
   const auto result = Assemble(
       "FBHW39 KWNO 081958\nFT   30000  34000  39000  45000  53000\nLIH 770933 771140 771251 780363 255273\n\n"
-      "FBUS31 KWNO 080201\n" + std::string(kTable) + "\n"
-      "FBUS33 KWNO 080201\n" + std::string(kTable));
+      "FBUS31 KWNO 080201\n" +
+      std::string(kTable) +
+      "\n"
+      "FBUS33 KWNO 080201\n" +
+      std::string(kTable));
   EXPECT_EQ(result.counts.winds_rows, 1);
   EXPECT_THAT(result.capture, HasSubstr("FT  3000"));
   EXPECT_THAT(result.capture, testing::Not(HasSubstr("FT   30000")));
@@ -149,10 +152,10 @@ TEST(CaptureAssemblyTest, WritesTheFirstLowLevelTableAndNamesTheOthers) {
 TEST(CaptureAssemblyTest, LeavesOutATableWhoseHeaderHoldsMoreThanItsLevels) {
   // The converter drops a line holding a word of the service's chatter:
   // without its header the rows would be read as lines of no table.
-  for (const char* header : {"FT  3000    6000    9000   12000   18000   24000  30000  Connect39000",
-                             "FT  3000    6000    9000   12000   18000  AVIATION WEATHER 24000",
-                             "FT  3000    6000 % Identifier",
-                             "FT  3000    6000    9000   12000   18000   24000  30000  34000  39000 Z"}) {
+  for (const char* header :
+       {"FT  3000    6000    9000   12000   18000   24000  30000  Connect39000",
+        "FT  3000    6000    9000   12000   18000  AVIATION WEATHER 24000", "FT  3000    6000 % Identifier",
+        "FT  3000    6000    9000   12000   18000   24000  30000  34000  39000 Z"}) {
     const auto result = Assemble(std::string(header) + "\nABI      2544+15 2542+07 2531-01\n\n" + kTable);
     EXPECT_EQ(result.capture,
               "FT  3000    6000    9000   12000   18000   24000  30000  34000  39000\r\n"
@@ -165,8 +168,8 @@ TEST(CaptureAssemblyTest, LeavesOutATableWhoseHeaderHoldsMoreThanItsLevels) {
 }
 
 TEST(CaptureAssemblyTest, NamesWhatCannotBeTranslatedAndWarnsOfAMissingPressure) {
-  const auto result = Assemble(
-      "KAAA 241753Z NIL=\nTAF KBBB 241730Z NIL=\nKCCC 241753Z AUTO 16013KT 10SM CLR 06/M01 RMK AO2\n");
+  const auto result =
+      Assemble("KAAA 241753Z NIL=\nTAF KBBB 241730Z NIL=\nKCCC 241753Z AUTO 16013KT 10SM CLR 06/M01 RMK AO2\n");
   EXPECT_EQ(result.capture, "CCC SA 1753 CLR 10 M/43/31/1613/MMM\r\n");
   EXPECT_THAT(Messages(result),
               ElementsAre("2 NIL reports left out (no report) (KAAA, KBBB)",

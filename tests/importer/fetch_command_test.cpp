@@ -42,12 +42,10 @@ fs::path PositionsFile(const fs::path& directory) {
 
 class FetchCommand : public testing::Test {
  protected:
-  void SetUp() override {
-    fs::copy(test::SourcePath("samples/skyvane/XAV.CNF"), "XAV.CNF");
-  }
+  void SetUp() override { fs::copy(test::SourcePath("samples/skyvane/XAV.CNF"), "XAV.CNF"); }
   test::ProgramRun Import(const std::string& arguments, const std::string& environment = "") {
-    return test::RunProgram(environment + " " + test::ShellQuoted(test::BuiltProgram("importer/xavcis-import")) +
-                            " " + arguments);
+    return test::RunProgram(environment + " " + test::ShellQuoted(test::BuiltProgram("importer/xavcis-import")) + " " +
+                            arguments);
   }
   test::ProgramRun Convert(const std::string& capture) {
     return test::RunProgram("TZ=EST5 " + test::ShellQuoted(test::BuiltProgram("app/xavcis-convert")) + " " + capture);
@@ -55,8 +53,8 @@ class FetchCommand : public testing::Test {
   std::string Source(const std::string& scenario = "ok") { return " --source " + server_.BaseUrl(scenario); }
 
   test::ScratchDirectory scratch_;
-  test::WeatherServer server_{test::WeatherServer::Options{test::WeatherServer::Tls::kNone,
-                                                           PositionsFile(scratch_.path()), 0}};
+  test::WeatherServer server_{
+      test::WeatherServer::Options{test::WeatherServer::Tls::kNone, PositionsFile(scratch_.path()), 0}};
 };
 
 TEST_F(FetchCommand, FetchesTheNamedStationsAndTheirRegionsWinds) {
@@ -74,8 +72,7 @@ TEST_F(FetchCommand, FetchesTheNamedStationsAndTheirRegionsWinds) {
     products.insert(request.product);
     EXPECT_EQ(request.Header("user-agent"), "xavcis-import/" + std::string(kVersion));
     if (request.product == "metar") {
-      EXPECT_THAT(request.query, AllOf(HasSubstr("ids=KSEA,KSFO,KLAX"), HasSubstr("format=raw"),
-                                       HasSubstr("hours=3")));
+      EXPECT_THAT(request.query, AllOf(HasSubstr("ids=KSEA,KSFO,KLAX"), HasSubstr("format=raw"), HasSubstr("hours=3")));
     }
     if (request.product == "windtemp") {
       EXPECT_THAT(request.query, AllOf(HasSubstr("region=sfo"), HasSubstr("level=low"), HasSubstr("fcst=06")));
@@ -86,8 +83,8 @@ TEST_F(FetchCommand, FetchesTheNamedStationsAndTheirRegionsWinds) {
   // And the converter makes station files of it.
   const auto converted = Convert("TODAY.LOG");
   EXPECT_EQ(converted.exit_status, 0) << converted.err;
-  EXPECT_THAT(test::ReadFile("SEA-MET.DAT"), AllOf(HasSubstr("SURFACE WEATHER OBSERVATIONS\r\nSEA\r\n"),
-                                                   HasSubstr("WINDS ALOFT\r\nSEA\r\n")));
+  EXPECT_THAT(test::ReadFile("SEA-MET.DAT"),
+              AllOf(HasSubstr("SURFACE WEATHER OBSERVATIONS\r\nSEA\r\n"), HasSubstr("WINDS ALOFT\r\nSEA\r\n")));
 
   // --refresh asks for the stations of these files again.
   const std::size_t asked = server_.Requests().size();
@@ -172,9 +169,9 @@ TEST_F(FetchCommand, GivesUpOnASlowOrUnreachableServiceAndATlsItDoesNotTrust) {
   const auto trusted = Import("--fetch --stations KSEA -o TODAY.LOG --cacert " +
                               test::ShellQuoted(test_ca.CaFile().string()) + " --source " + test_ca.BaseUrl());
   EXPECT_EQ(trusted.exit_status, 0) << trusted.err;
-  const auto by_variable = Import("--fetch --stations KSEA -o TODAY.LOG",
-                                  "SSL_CERT_FILE=" + test::ShellQuoted(test_ca.CaFile().string()) +
-                                      " XAVCIS_WEATHER_URL=" + test_ca.BaseUrl());
+  const auto by_variable =
+      Import("--fetch --stations KSEA -o TODAY.LOG", "SSL_CERT_FILE=" + test::ShellQuoted(test_ca.CaFile().string()) +
+                                                         " XAVCIS_WEATHER_URL=" + test_ca.BaseUrl());
   EXPECT_EQ(by_variable.exit_status, 0) << by_variable.err;
   EXPECT_THAT(test::ReadFile("TODAY.LOG"), HasSubstr("SEA RS "));
 }
@@ -193,7 +190,8 @@ TEST_F(FetchCommand, SavesWhatCameToBeReadAgainAlsoAfterAFailure) {
 }
 
 TEST_F(FetchCommand, SelectsAmongTheReportsOfFilesAsItWouldFetch) {
-  const std::string reports = test::ShellQuoted(test::SourcePath("tests/importer/fixtures/awc-metars-2018-01-09.txt").string());
+  const std::string reports =
+      test::ShellQuoted(test::SourcePath("tests/importer/fixtures/awc-metars-2018-01-09.txt").string());
   const auto near = Import("--near KIKV 30 " + reports + " -o NEAR.LOG");
   EXPECT_EQ(near.exit_status, 0) << near.err;
   EXPECT_EQ(test::ReadFile("NEAR.LOG").substr(0, 7), "IKV SA ");

@@ -112,9 +112,9 @@ TEST(ImportProgramTest, LeavesTheOldCaptureAloneWhenNothingCanBeWritten) {
 TEST(ImportProgramTest, TheSampleReportsBecomeStationFiles) {
   test::ScratchDirectory scratch;
   std::filesystem::copy(test::SourcePath("samples/skyvane/XAV.CNF"), "XAV.CNF");
-  const auto imported = test::RunProgram(test::BuiltProgram("importer/xavcis-import") + " " +
-                                         test::ShellQuoted(test::SourcePath("samples/reports/reports.txt").string()) +
-                                         " -o CAPTURE.LOG");
+  const auto imported =
+      test::RunProgram(test::BuiltProgram("importer/xavcis-import") + " " +
+                       test::ShellQuoted(test::SourcePath("samples/reports/reports.txt").string()) + " -o CAPTURE.LOG");
   EXPECT_EQ(imported.exit_status, 0) << imported.err;
   const auto converted = test::RunProgram(test::BuiltProgram("app/xavcis-convert") + " CAPTURE.LOG");
   EXPECT_EQ(converted.exit_status, 0) << converted.err;

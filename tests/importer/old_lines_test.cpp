@@ -125,12 +125,9 @@ TEST(ObservationReadingTest, SaysWhyAReportCannotBeRead) {
     Cause cause;
     const char* subject;
   } cases[] = {
-      {"KAAA 241200Z NIL", Cause::kNil, "KAAA"},
-      {"METAR KAAA NIL", Cause::kNil, "KAAA"},
-      {"KAAA 20010KT 10SM", Cause::kNoTime, "KAAA"},
-      {"KAAA 241275Z 20010KT", Cause::kImpossibleTime, "KAAA"},
-      {"TOP 241200Z 20010KT", Cause::kNotAStation, "TOP"},
-      {"METAR", Cause::kNoStation, "?"},
+      {"KAAA 241200Z NIL", Cause::kNil, "KAAA"},           {"METAR KAAA NIL", Cause::kNil, "KAAA"},
+      {"KAAA 20010KT 10SM", Cause::kNoTime, "KAAA"},       {"KAAA 241275Z 20010KT", Cause::kImpossibleTime, "KAAA"},
+      {"TOP 241200Z 20010KT", Cause::kNotAStation, "TOP"}, {"METAR", Cause::kNoStation, "?"},
   };
   for (const auto& c : cases) {
     auto read = ReadObservation(c.metar, false);
@@ -197,9 +194,10 @@ INSTANTIATE_TEST_SUITE_P(
     ForecastCaseName);
 
 TEST(ForecastLineTest, TheConverterShowsTheFirstPeriodsSkyAndTheLaterOnes) {
-  const auto line = ForecastOf("TAF KDCA 121130Z 1212/1312 31012G22KT P6SM FEW010 BKN030 OVC250 "
-                               "TEMPO 1214/1216 3SM -SHRA BKN015 FM121800 30010KT P6SM VV004",
-                               "DCA");
+  const auto line = ForecastOf(
+      "TAF KDCA 121130Z 1212/1312 31012G22KT P6SM FEW010 BKN030 OVC250 "
+      "TEMPO 1214/1216 3SM -SHRA BKN015 FM121800 30010KT P6SM VV004",
+      "DCA");
   const auto decoded = test::DecodedAs(ReportKindOf("FT"), line.text);
   EXPECT_THAT(decoded.failures, IsEmpty());
   EXPECT_THAT(decoded.items, ElementsAre("", "TERMINAL FORECASTS", "DCA", "1000 FT SCATTERED", "CEILING 3000 FT",
@@ -218,8 +216,7 @@ TEST(ForecastReadingTest, SaysWhyAForecastCannotBeRead) {
       {"TAF KAAA 121130Z 1299/1312 18005KT", Cause::kImpossiblePeriod, "TAF 1299/1312"},
       {"KLBL 250547Z 2506/2606 15014KT P6SM BKN018 FM256300 18011KT 5SM -RA", Cause::kImpossibleChangeTime,
        "TAF FM256300"},
-      {"TAF PAED 010021 VRB04KT BECMG 0405 03008KT BECMG 3840 03010KT", Cause::kImpossibleChangeTime,
-       "TAF BECMG 3840"},
+      {"TAF PAED 010021 VRB04KT BECMG 0405 03008KT BECMG 3840 03010KT", Cause::kImpossibleChangeTime, "TAF BECMG 3840"},
       {"TAF KAAA 121130Z 1212/1312 18005KT TEMPO 1214/1230 3SM BR", Cause::kImpossibleChangeTime,
        "TAF TEMPO 1214/1230"},
       {"TAF KAAA 121130Z 1212/1312 18005KT PROB30 TEMPO 1225/1302 TSRA", Cause::kImpossibleChangeTime,
@@ -266,7 +263,9 @@ TEST(ForecastLineTest, EveryFixtureForecastShowsItsFirstPeriodsSky) {
     EXPECT_THAT(decoded.failures, IsEmpty()) << line.text;
     std::size_t layers = 0;
     for (const auto& sky : forecast.periods.front().conditions.sky) {
-      if (sky.kind == SkyGroup::Kind::kClear || (sky.hundreds && (sky.kind == SkyGroup::Kind::kVertical || !sky.cover.empty()))) ++layers;
+      if (sky.kind == SkyGroup::Kind::kClear ||
+          (sky.hundreds && (sky.kind == SkyGroup::Kind::kVertical || !sky.cover.empty())))
+        ++layers;
     }
     EXPECT_GE(decoded.items.size(), 3 + layers) << line.text;
     ++decoded_forecasts;

@@ -30,8 +30,7 @@ TEST(ReportReaderTest, TakesTheReportsOfABulletinWithTheirContinuationLines) {
   ASSERT_EQ(reader.reports().size(), 35u);
   const auto& first = reader.reports().front();
   EXPECT_EQ(first.kind, ReportText::Kind::kMetar);
-  EXPECT_EQ(first.text,
-            "KDMH 312354Z AUTO 00/M06 A3012 RMK AO1 SLP198 T00001061 10028 20000 55008");
+  EXPECT_EQ(first.text, "KDMH 312354Z AUTO 00/M06 A3012 RMK AO1 SLP198 T00001061 10028 20000 55008");
   EXPECT_EQ(reader.reports().back().text.substr(0, 10), "KGSO 31235");
   // SOH, sequence number, heading, the word METAR, the blank line and ETX.
   EXPECT_EQ(reader.skipped_lines(), 6);
@@ -108,8 +107,7 @@ TEST(ReportReaderTest, KnowsAHighLevelTableAndEndsATableAtItsLastRow) {
   EXPECT_EQ(mixed.tables()[0].heading, "FBUS31 KWNO 180158");
   ASSERT_EQ(mixed.tables()[0].rows.size(), 2u);
   // Rows are kept as they stand, padding included.
-  EXPECT_EQ(mixed.tables()[0].rows[1],
-            "GLD      1923    2022+03 2119+00 2023-13 2332-25 236539 237448 248554");
+  EXPECT_EQ(mixed.tables()[0].rows[1], "GLD      1923    2022+03 2119+00 2023-13 2332-25 236539 237448 248554");
   ASSERT_EQ(mixed.reports().size(), 1u);
   EXPECT_EQ(mixed.skipped_lines(), 5);
 }

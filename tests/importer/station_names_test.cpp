@@ -16,16 +16,24 @@ TEST(StationNamesTest, GivesEachStationItsOldIdentifier) {
     OldIdentifier::Source source;
   } cases[] = {
       // Alaska, Hawaii and the Pacific had identifiers of their own.
-      {"PAFA", "FAI", OldIdentifier::Source::kTable}, {"PAJN", "JNU", OldIdentifier::Source::kTable},
-      {"PABE", "BET", OldIdentifier::Source::kTable}, {"PHOG", "OGG", OldIdentifier::Source::kTable},
-      {"PHTO", "ITO", OldIdentifier::Source::kTable}, {"PHKO", "KOA", OldIdentifier::Source::kTable},
-      {"PGUA", "UAM", OldIdentifier::Source::kTable}, {"TJSJ", "SJU", OldIdentifier::Source::kTable},
+      {"PAFA", "FAI", OldIdentifier::Source::kTable},
+      {"PAJN", "JNU", OldIdentifier::Source::kTable},
+      {"PABE", "BET", OldIdentifier::Source::kTable},
+      {"PHOG", "OGG", OldIdentifier::Source::kTable},
+      {"PHTO", "ITO", OldIdentifier::Source::kTable},
+      {"PHKO", "KOA", OldIdentifier::Source::kTable},
+      {"PGUA", "UAM", OldIdentifier::Source::kTable},
+      {"TJSJ", "SJU", OldIdentifier::Source::kTable},
       // Pittsburgh keeps PIT; Point Hope, Alaska is not Pittsburgh.
-      {"KPIT", "PIT", OldIdentifier::Source::kTable}, {"PPIT", "16A", OldIdentifier::Source::kTable},
-      {"CYYZ", "YYZ", OldIdentifier::Source::kTable}, {"KDSM", "DSM", OldIdentifier::Source::kTable},
+      {"KPIT", "PIT", OldIdentifier::Source::kTable},
+      {"PPIT", "16A", OldIdentifier::Source::kTable},
+      {"CYYZ", "YYZ", OldIdentifier::Source::kTable},
+      {"KDSM", "DSM", OldIdentifier::Source::kTable},
       // Not in the table: the K and C rules; no P rule, nothing elsewhere.
-      {"KQQQ", "QQQ", OldIdentifier::Source::kRule}, {"CQQQ", "QQQ", OldIdentifier::Source::kRule},
-      {"PQQQ", std::nullopt, OldIdentifier::Source::kRule}, {"EGLL", std::nullopt, OldIdentifier::Source::kRule},
+      {"KQQQ", "QQQ", OldIdentifier::Source::kRule},
+      {"CQQQ", "QQQ", OldIdentifier::Source::kRule},
+      {"PQQQ", std::nullopt, OldIdentifier::Source::kRule},
+      {"EGLL", std::nullopt, OldIdentifier::Source::kRule},
   };
   for (const auto& c : cases) {
     const auto old_id = names.OldIdentifierOf(c.icao);

@@ -35,21 +35,12 @@ TEST(StationTableTest, GenuineStationsHaveTheirOldIdentifiersAndRegions) {
     const char* old_identifier;
     const char* region;
   } cases[] = {
-      {"PAFA", "FAI", "AK"},  // Fairbanks: dropping the P would give AFA
-      {"PAJN", "JNU", "AK"},
-      {"PABE", "BET", "AK"},  // Bethel, not Allentown's ABE
-      {"PANC", "ANC", "AK"},
-      {"PPIT", "16A", "AK"},  // Nunapitchuk, not Pittsburgh's PIT
-      {"PHOG", "OGG", "HI"},
-      {"PHTO", "ITO", "HI"},
-      {"PHKO", "KOA", "HI"},
-      {"PGUA", "UAM", "GU"},
-      {"TJSJ", "SJU", "PR"},
-      {"CYYZ", "YYZ", "ON"},
-      {"KPIT", "PIT", "PA"},
-      {"KABE", "ABE", "PA"},
-      {"KDSM", "DSM", "IA"},
-      {"KYKM", "YKM", "WA"},  // Yakima keeps YKM, which Kincardine's CYKM would also give
+      {"PAFA", "FAI", "AK"},                         // Fairbanks: dropping the P would give AFA
+      {"PAJN", "JNU", "AK"}, {"PABE", "BET", "AK"},  // Bethel, not Allentown's ABE
+      {"PANC", "ANC", "AK"}, {"PPIT", "16A", "AK"},  // Nunapitchuk, not Pittsburgh's PIT
+      {"PHOG", "OGG", "HI"}, {"PHTO", "ITO", "HI"}, {"PHKO", "KOA", "HI"}, {"PGUA", "UAM", "GU"},
+      {"TJSJ", "SJU", "PR"}, {"CYYZ", "YYZ", "ON"}, {"KPIT", "PIT", "PA"}, {"KABE", "ABE", "PA"},
+      {"KDSM", "DSM", "IA"}, {"KYKM", "YKM", "WA"},  // Yakima keeps YKM, which Kincardine's CYKM would also give
   };
   for (const auto& c : cases) {
     const StationRecord* station = FindStation(c.icao);
@@ -61,13 +52,12 @@ TEST(StationTableTest, GenuineStationsHaveTheirOldIdentifiersAndRegions) {
 }
 
 TEST(StationTableTest, LeavesOutWhatHasNoOldIdentifierOfItsOwn) {
-  for (const char* icao : {
-           "CYZD",  // Downsview, Toronto: closed
-           "KMWN",  // Mount Washington: a heliport without an FAA identifier
-           "CYKM",  // Kincardine: YKM is Yakima's
-           "PKWA",  // Kwajalein: the Marshall Islands
-           "PAJO",  // Johnstone Point: FAA identifier 2AK5, four characters
-           "EGLL", "kdsm", "KDS", "KDSMX", ""}) {
+  for (const char* icao : {"CYZD",  // Downsview, Toronto: closed
+                           "KMWN",  // Mount Washington: a heliport without an FAA identifier
+                           "CYKM",  // Kincardine: YKM is Yakima's
+                           "PKWA",  // Kwajalein: the Marshall Islands
+                           "PAJO",  // Johnstone Point: FAA identifier 2AK5, four characters
+                           "EGLL", "kdsm", "KDS", "KDSMX", ""}) {
     EXPECT_EQ(FindStation(icao), nullptr) << icao;
   }
   for (const char* old_identifier : {"YZD", "AFA", "2AK5", "dsm", ""}) {

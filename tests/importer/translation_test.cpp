@@ -26,14 +26,42 @@ TEST(TranslationTest, ChoosesTheOneWeatherLetterTheDecoderShows) {
     const char* weather;
     char letter;
   } cases[] = {
-      {"+TSRA", 'T'}, {"TS", 'T'},   {"-RA BR", 'R'}, {"BR -RA", 'R'}, {"TSGRRA", 'T'}, {"GR", 'A'},
-      {"GS", 'A'},    {"-SN", 'S'},  {"BLSN", 'S'},   {"-RASN", 'S'},  {"PL", 'S'},     {"IC", 'S'},
-      {"SG", 'S'},    {"FZRA", 'R'}, {"-SHRA", 'R'},  {"-FZDZ", 'L'},  {"DZ BR", 'L'},  {"FG", 'F'},
-      {"FZFG", 'F'},  {"MIFG", 'F'}, {"HZ", 'H'},     {"FU", 'H'},     {"DU", 'D'},     {"BLSA", 'D'},
-      {"PO", 'D'},    {"SS", 'D'},   {"+DS", 'D'},
+      {"+TSRA", 'T'},
+      {"TS", 'T'},
+      {"-RA BR", 'R'},
+      {"BR -RA", 'R'},
+      {"TSGRRA", 'T'},
+      {"GR", 'A'},
+      {"GS", 'A'},
+      {"-SN", 'S'},
+      {"BLSN", 'S'},
+      {"-RASN", 'S'},
+      {"PL", 'S'},
+      {"IC", 'S'},
+      {"SG", 'S'},
+      {"FZRA", 'R'},
+      {"-SHRA", 'R'},
+      {"-FZDZ", 'L'},
+      {"DZ BR", 'L'},
+      {"FG", 'F'},
+      {"FZFG", 'F'},
+      {"MIFG", 'F'},
+      {"HZ", 'H'},
+      {"FU", 'H'},
+      {"DU", 'D'},
+      {"BLSA", 'D'},
+      {"PO", 'D'},
+      {"SS", 'D'},
+      {"+DS", 'D'},
       // Not at the station, or no letter of the decoder's.
-      {"VCTS", '\0'}, {"VCSH", '\0'}, {"RERA", '\0'}, {"UP", '\0'}, {"+FC", '\0'}, {"SQ", '\0'},
-      {"VA", '\0'},   {"PY", '\0'},
+      {"VCTS", '\0'},
+      {"VCSH", '\0'},
+      {"RERA", '\0'},
+      {"UP", '\0'},
+      {"+FC", '\0'},
+      {"SQ", '\0'},
+      {"VA", '\0'},
+      {"PY", '\0'},
   };
   for (const auto& c : cases) EXPECT_EQ(WeatherLetter(Weather(c.weather)), c.letter) << c.weather;
 }
@@ -158,7 +186,7 @@ TEST(TranslationTest, ThePressureFieldShowsTheReportedAltimeter) {
     std::optional<int> code;
   } cases[] = {
       {3014, 207},  // 205 to 208 all show 30.14; 1020.7 is nearest to 30.14 inches
-      {2992, 132},  {2820, 551}, {3115, 549}, {2819, std::nullopt}, {3116, std::nullopt},
+      {2992, 132}, {2820, 551}, {3115, 549}, {2819, std::nullopt}, {3116, std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(PressureCodeOfAltimeter(c.hundredths), c.code) << c.hundredths;
   // Each setting the decoder can show has its field.
@@ -166,7 +194,7 @@ TEST(TranslationTest, ThePressureFieldShowsTheReportedAltimeter) {
     const auto code = PressureCodeOfAltimeter(hundredths);
     ASSERT_TRUE(code) << hundredths;
     EXPECT_EQ(AltimeterShownForCode(*code), std::to_string(hundredths / 100) + "." +
-                                                 (hundredths % 100 < 10 ? "0" : "") + std::to_string(hundredths % 100));
+                                                (hundredths % 100 < 10 ? "0" : "") + std::to_string(hundredths % 100));
   }
   EXPECT_EQ(AltimeterHundredths({AltimeterGroup::Unit::kHectopascals, 1013}), 2991);
   EXPECT_EQ(AltimeterHundredths({AltimeterGroup::Unit::kHundredthsOfAnInch, 3014}), 3014);

@@ -74,14 +74,12 @@ TEST(StationIdentifierTest, OnlyFourCapitalsOrDigitsGoIntoAnAddress) {
     const char* text;
     std::optional<std::string> identifier;
   } cases[] = {
-      {"KDSM", "KDSM"}, {"kdsm", "KDSM"},     {"K3N6", "K3N6"},      {"CYYZ", "CYYZ"},
-      {"KDS", {}},      {"KDSMX", {}},        {"KD M", {}},          {"KD,M", {}},
-      {"KD&M", {}},     {"@IA", {}},          {"KD\xC3\x84", {}},    {"", {}},
+      {"KDSM", "KDSM"}, {"kdsm", "KDSM"}, {"K3N6", "K3N6"}, {"CYYZ", "CYYZ"}, {"KDS", {}},        {"KDSMX", {}},
+      {"KD M", {}},     {"KD,M", {}},     {"KD&M", {}},     {"@IA", {}},      {"KD\xC3\x84", {}}, {"", {}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(StationIdentifierFrom(c.text), c.identifier) << c.text;
-    EXPECT_EQ(IsStationIdentifier(c.text), c.identifier.has_value() && c.identifier == c.text)
-        << c.text;
+    EXPECT_EQ(IsStationIdentifier(c.text), c.identifier.has_value() && c.identifier == c.text) << c.text;
   }
   EXPECT_TRUE(IsRegionCode("IA"));
   EXPECT_FALSE(IsRegionCode("ia"));
@@ -109,8 +107,8 @@ TEST(ServiceRequestTest, AsksByNameForEachProduct) {
 std::vector<std::string> Stations(int count) {
   std::vector<std::string> names;
   for (int i = 0; i < count; ++i) {
-    names.push_back(std::string("K") + static_cast<char>('A' + i / 100) +
-                    static_cast<char>('0' + i / 10 % 10) + static_cast<char>('0' + i % 10));
+    names.push_back(std::string("K") + static_cast<char>('A' + i / 100) + static_cast<char>('0' + i / 10 % 10) +
+                    static_cast<char>('0' + i % 10));
   }
   return names;
 }
@@ -149,12 +147,10 @@ TEST(ServiceRequestTest, CutsRequestsByNameToTheServicesLimits) {
 
 TEST(ServiceRequestTest, RefusesWhatCouldChangeTheAddress) {
   for (const std::string name : {"KDSM&bbox=0,0,90,180", "KDS", "kdsm", "K/../", "KD M"}) {
-    EXPECT_THROW(RequestsByName(kBase, Product::kObservations, std::vector<std::string>{name}),
-                 std::invalid_argument)
+    EXPECT_THROW(RequestsByName(kBase, Product::kObservations, std::vector<std::string>{name}), std::invalid_argument)
         << name;
   }
-  EXPECT_THROW(RequestsByName(kBase, Product::kWinds, std::vector<std::string>{"KDSM"}),
-               std::invalid_argument);
+  EXPECT_THROW(RequestsByName(kBase, Product::kWinds, std::vector<std::string>{"KDSM"}), std::invalid_argument);
   EXPECT_THROW(RequestsForState(kBase, Product::kObservations, "IA&x=1", {}), std::invalid_argument);
   EXPECT_THROW(RequestsForState(kBase, Product::kObservations, "ia", {}), std::invalid_argument);
 }
@@ -196,8 +192,8 @@ TEST(ServiceRequestTest, TheBoxesHoldTheWholeCircleAndLittleMore) {
       for (const double share : {0.5, 0.999}) {
         const Position p = Destination(c.centre, c.miles * share, bearing);
         const bool held = std::any_of(boxes.begin(), boxes.end(), [&](const Box& b) {
-          return p.latitude >= b.min_latitude && p.latitude <= b.max_latitude &&
-                 p.longitude >= b.min_longitude && p.longitude <= b.max_longitude;
+          return p.latitude >= b.min_latitude && p.latitude <= b.max_latitude && p.longitude >= b.min_longitude &&
+                 p.longitude <= b.max_longitude;
         });
         EXPECT_TRUE(held) << c.what << " at " << bearing << " degrees";
       }
@@ -268,8 +264,8 @@ TEST(ServiceRequestTest, AsksForAStateByItsSelectorOrByNameWhenItHoldsTooMany) {
   std::vector<SelectedStation> iowa;
   for (const auto& name : Stations(41)) iowa.push_back({name, 42, -93, "IA"});
 
-  const auto few = RequestsForState(kBase, Product::kObservations, "IA",
-                                    std::span(iowa).first(kObservationStationsPerRequest));
+  const auto few =
+      RequestsForState(kBase, Product::kObservations, "IA", std::span(iowa).first(kObservationStationsPerRequest));
   ASSERT_EQ(few.size(), 1u);
   EXPECT_EQ(few[0].url, "http://127.0.0.1:8080/ok/metar?ids=@IA&format=raw&hours=3");
   EXPECT_EQ(few[0].asks_for, "@IA");
@@ -279,8 +275,7 @@ TEST(ServiceRequestTest, AsksForAStateByItsSelectorOrByNameWhenItHoldsTooMany) {
   const auto many = RequestsForState(kBase, Product::kObservations, "IA", iowa);
   ASSERT_EQ(many.size(), 2u);
   EXPECT_EQ(many[0].stations.size() + many[1].stations.size(), 41u);
-  EXPECT_EQ(RequestsForState(kBase, Product::kForecasts, "IA", iowa).size(), 1u)
-      << "41 forecasts fit in one request";
+  EXPECT_EQ(RequestsForState(kBase, Product::kForecasts, "IA", iowa).size(), 1u) << "41 forecasts fit in one request";
 }
 
 TEST(WindsRegionTest, EveryStateHasTheRegionOfItsAreaAndTheRestNone) {
@@ -288,10 +283,10 @@ TEST(WindsRegionTest, EveryStateHasTheRegionOfItsAreaAndTheRestNone) {
     const char* code;
     std::optional<std::string_view> region;
   } cases[] = {
-      {"IA", "chi"},    {"IL", "chi"},    {"NY", "bos"},    {"DC", "bos"},       {"OH", "bos"},
-      {"FL", "mia"},    {"TX", "dfw"},    {"TN", "dfw"},    {"CO", "slc"},       {"AZ", "slc"},
-      {"CA", "sfo"},    {"AK", "alaska"}, {"HI", "hawaii"}, {"GU", "other_pac"}, {"AS", "other_pac"},
-      {"PR", {}},       {"VI", {}},       {"ON", {}},       {"", {}},            {"ia", {}},
+      {"IA", "chi"},    {"IL", "chi"},       {"NY", "bos"},       {"DC", "bos"}, {"OH", "bos"}, {"FL", "mia"},
+      {"TX", "dfw"},    {"TN", "dfw"},       {"CO", "slc"},       {"AZ", "slc"}, {"CA", "sfo"}, {"AK", "alaska"},
+      {"HI", "hawaii"}, {"GU", "other_pac"}, {"AS", "other_pac"}, {"PR", {}},    {"VI", {}},    {"ON", {}},
+      {"", {}},         {"ia", {}},
   };
   for (const auto& c : cases) EXPECT_EQ(WindsRegionOf(c.code), c.region) << c.code;
 

@@ -20,7 +20,8 @@ std::string RowOf(std::string_view row) {
 
 // The six level lines the converter writes for a row of the capture.
 std::vector<std::string> LevelsShown(const std::string& row) {
-  const auto decoded = test::DecodedAs(ReportKindOf("FD"), row.substr(0, 3) + " FD " + (row.size() > 4 ? row.substr(4) : ""));
+  const auto decoded =
+      test::DecodedAs(ReportKindOf("FD"), row.substr(0, 3) + " FD " + (row.size() > 4 ? row.substr(4) : ""));
   return std::vector<std::string>(decoded.items.end() - 6, decoded.items.end());
 }
 

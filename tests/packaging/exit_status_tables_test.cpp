@@ -118,8 +118,8 @@ Table ReadmeTable(const std::string& program) {
   for (std::string line; std::getline(in, line);) {
     const std::string row = Trimmed(line);
     if (!in_table) {
-      in_table = row.starts_with("| `" + program + "` exit status |") ||
-                 row.starts_with("| " + program + " exit status |");
+      in_table =
+          row.starts_with("| `" + program + "` exit status |") || row.starts_with("| " + program + " exit status |");
       continue;
     }
     if (!row.starts_with("|")) break;

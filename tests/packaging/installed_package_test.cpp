@@ -35,9 +35,7 @@ std::string ControlField(const std::string& name) {
   return run.out.ends_with('\n') ? run.out.substr(0, run.out.size() - 1) : run.out;
 }
 
-std::string Gunzipped(const fs::path& file) {
-  return test::RunProgram("gzip -dc " + ShellQuoted(file.string())).out;
-}
+std::string Gunzipped(const fs::path& file) { return test::RunProgram("gzip -dc " + ShellQuoted(file.string())).out; }
 
 std::set<std::string> NamesIn(const fs::path& dir, const std::string& suffix = "") {
   std::set<std::string> names;
@@ -161,9 +159,9 @@ TEST(InstalledPackage, TheReadmeAndTheManualPagesNameWhatIsInstalledByItsPath) {
     EXPECT_TRUE(named.contains(path) || words.find(", " + entry) != std::string::npos) << path;
   }
 
-  const std::vector<std::string> companions = {
-      "/usr/share/doc/xavcis/README", "/usr/share/doc/xavcis/skyvane/",
-      "/usr/share/doc/xavcis/reports/reports.txt", "/usr/share/doc/xavcis/IMPORT.md.gz"};
+  const std::vector<std::string> companions = {"/usr/share/doc/xavcis/README", "/usr/share/doc/xavcis/skyvane/",
+                                               "/usr/share/doc/xavcis/reports/reports.txt",
+                                               "/usr/share/doc/xavcis/IMPORT.md.gz"};
   for (const char* page : {"xavcis.1", "xavcis-convert.1", "xavcis-import.1"}) {
     const std::set<std::string> paths = UsrPathsIn(texts.at(page));
     for (const std::string& path : companions) EXPECT_TRUE(paths.contains(path)) << page << ": " << path;
@@ -345,7 +343,7 @@ TEST(InstalledPackage, FilesPatternsMatchAsInTheCopyrightFormat) {
       {"tests/reports/metar.txt", 2},
       {"tests/reports/deeper/taf.txt", 2},  // "*" crosses directories
       {"samples/today/reports.txt", 2},
-      {"tests/reports/local-1.txt", 3},     // the last match decides
+      {"tests/reports/local-1.txt", 3},  // the last match decides
       {"tests/reports/local-12.txt", 2},
   };
   for (const auto& c : cases) EXPECT_EQ(GoverningParagraph(paragraphs, c.path), c.governing) << c.path;

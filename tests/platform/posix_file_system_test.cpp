@@ -19,8 +19,8 @@
 
 #include "failure/failure.h"
 #include "platform/errno_failure.h"
-#include "text/line_sweep.h"
 #include "tests/support/scratch_directory.h"
+#include "text/line_sweep.h"
 
 namespace xav {
 namespace {
@@ -117,10 +117,13 @@ TEST(PosixFileSystem, LinesEndAtCrLfLoneCrOrLoneLf) {
       {"A\r\n\r\nB", {"A", "", "B"}},  // an empty line, and a last line without its end
       {"A\n\rB", {"A", "", "B"}},
       {"\r\n", {""}},
-      {"A\r\n\x1a", {"A"}},            // the DOS end-of-file mark
+      {"A\r\n\x1a", {"A"}},  // the DOS end-of-file mark
       {"A\x1a\x1a\x1a", {"A"}},
       {"\x1a", {}},
-      {"A\x1a" "B\r\n", {"A\x1a" "B"}},  // Ctrl-Z inside is text
+      {"A\x1a"
+       "B\r\n",
+       {"A\x1a"
+        "B"}},  // Ctrl-Z inside is text
       {"A\x1a\r\nB", {"A\x1a", "B"}},
       {std::string("N\0L\r\n", 5), {std::string("N\0L", 3)}},
       // Line ends at the end of the first block of sixty-four bytes, and
@@ -159,12 +162,13 @@ TEST(PosixFileSystem, LinesReadAsTheRulesSayAcrossTheReads) {
     std::string bytes;
     while (bytes.size() < 300 * 1024) {
       const std::size_t length = random() % 50 == 0 ? random() % (150 * 1024) : random() % 90;
-      for (std::size_t i = 0; i < length; ++i) bytes += random() % 100 == 0 ? '\x1a' : static_cast<char>('a' + random() % 26);
+      for (std::size_t i = 0; i < length; ++i)
+        bytes += random() % 100 == 0 ? '\x1a' : static_cast<char>('a' + random() % 26);
       const std::string_view ends[] = {"\r\n", "\r\n", "\r\n", "\n", "\r", "\x1a\r\n"};
       bytes += ends[random() % std::size(ends)];
     }
     if (file % 3 == 0) bytes.append(random() % 5 + 1, '\x1a');  // the end-of-file mark
-    if (file % 4 == 1) bytes.resize(bytes.size() - 1);         // the last line end cut short
+    if (file % 4 == 1) bytes.resize(bytes.size() - 1);          // the last line end cut short
     files.push_back(std::move(bytes));
   }
   // Files of the common kind, lines ending with CR LF or LF and no Ctrl-Z,
@@ -250,7 +254,7 @@ TEST(PosixFileSystem, OnlyReadableRegularFilesExist) {
   EXPECT_EQ(number_of([&] { files.OpenForReading("MISSING.LOG"); }), 53);
   EXPECT_EQ(number_of([&] { files.OpenForReading("DIR.LOG"); }), 75);
   EXPECT_EQ(number_of([&] { files.OpenForReading("FIFO.LOG"); }), 75);
-  EXPECT_EQ(number_of([&] { files.OpenForWriting("FIFO.LOG"); }), 71);  // no reader
+  EXPECT_EQ(number_of([&] { files.OpenForWriting("FIFO.LOG"); }), 71);    // no reader
   EXPECT_EQ(number_of([&] { files.OpenForAppending("FIFO.LOG"); }), 71);  // and no stall
   EXPECT_EQ(number_of([&] { files.OpenForWriting("NOPE/X.DAT"); }), 53);
   EXPECT_EQ(number_of([&] { files.OpenForWriting("X.LOG/Y"); }), 76);
@@ -283,9 +287,9 @@ TEST(PosixFileSystem, AListingHeldFindsNamesInWhatWasListed) {
     bool found_listing;  // whether the name finds the file meanwhile
     bool found_after;    // and once the listing is given up
   } cases[] = {
-      {"abc-met.dat", true, "ABC-MET.DAT", true, true},    // another case, listed
-      {"ABC-MET.DAT", false, "ABC-MET.DAT", true, true},   // as spelled, found by the open
-      {"abc-met.dat", false, "ABC-MET.DAT", false, true},  // another case, not listed
+      {"abc-met.dat", true, "ABC-MET.DAT", true, true},           // another case, listed
+      {"ABC-MET.DAT", false, "ABC-MET.DAT", true, true},          // as spelled, found by the open
+      {"abc-met.dat", false, "ABC-MET.DAT", false, true},         // another case, not listed
       {"sub/abc-met.dat", false, "SUB/ABC-MET.DAT", true, true},  // a name with a directory: as before
       // The fold of the listing is that of the names: a to z only.
       {"azAZ-az.dat", true, "AZAZ-AZ.DAT", true, true},
@@ -379,19 +383,25 @@ TEST(PosixFileSystem, AWriteThatFailsPartWayLeavesTheFileAsBeforeIt) {
     int number;  // 0: no failure
     std::string file;
   } cases[] = {
-      {"one line: part of it, then a full disk", kAppendLine, {"TEMPERATURE 55 DEG F"}, {11, -ENOSPC}, 61,
-       "old\r\n"},
+      {"one line: part of it, then a full disk", kAppendLine, {"TEMPERATURE 55 DEG F"}, {11, -ENOSPC}, 61, "old\r\n"},
       {"one line: nothing stored", kAppendLine, {"LINE"}, {-ENOSPC}, 61, "old\r\n"},
       {"one line: short writes that go through", kAppendLine, {"LINE"}, {1, 2, 3}, 0, "old\r\nLINE\r\n"},
-      {"append: part of the line, then a full disk", kAppend, {"TEMPERATURE 55 DEG F\r\n"}, {11, -ENOSPC},
-       61, "old\r\n"},
+      {"append: part of the line, then a full disk",
+       kAppend,
+       {"TEMPERATURE 55 DEG F\r\n"},
+       {11, -ENOSPC},
+       61,
+       "old\r\n"},
       {"append: short writes that go through", kAppend, {"LINE\r\n"}, {1, 2, 3}, 0, "old\r\nLINE\r\n"},
-      {"new file: part of the header, then an I/O error", kWrite, {"ONE\r\nTWO\r\nTHREE\r\n"}, {9, -EIO},
-       57, ""},
+      {"new file: part of the header, then an I/O error", kWrite, {"ONE\r\nTWO\r\nTHREE\r\n"}, {9, -EIO}, 57, ""},
       // The first 64 KiB went out whole in a write of their own; only the
       // line after them is taken back.
-      {"new file: a later flush fails", kWrite, {std::string(65534, 'x') + "\r\n", "NEXT\r\n"},
-       {65536, 2, -ENOSPC}, 61, std::string(65534, 'x') + "\r\n"},
+      {"new file: a later flush fails",
+       kWrite,
+       {std::string(65534, 'x') + "\r\n", "NEXT\r\n"},
+       {65536, 2, -ENOSPC},
+       61,
+       std::string(65534, 'x') + "\r\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -427,7 +437,8 @@ TEST(PosixFileSystem, AWriteThatFailsPartWayLeavesTheFileAsBeforeIt) {
     EXPECT_EQ(open_descriptors(), descriptors_before);  // a failure closes the file too
     const std::string file = ReadFile("OUT.DAT");
     EXPECT_TRUE(file == c.file) << file.size() << " bytes, ending "
-                                << ::testing::PrintToString(file.substr(file.size() - std::min<std::size_t>(file.size(), 24)));
+                                << ::testing::PrintToString(
+                                       file.substr(file.size() - std::min<std::size_t>(file.size(), 24)));
   }
 }
 
@@ -513,9 +524,8 @@ TEST(ErrnoFailure, MapsOntoClassicNumbers) {
   struct Case {
     int error_code;
     int number;
-  } cases[] = {{ENOENT, 53}, {ENOSPC, 61}, {EACCES, 70}, {EPERM, 70}, {EROFS, 70},
-               {ENOTDIR, 76}, {EMFILE, 67}, {EIO, 57}, {ENAMETOOLONG, 64}, {EISDIR, 75},
-               {EDQUOT, 61}, {ENOMEM, 7}};
+  } cases[] = {{ENOENT, 53}, {ENOSPC, 61}, {EACCES, 70},       {EPERM, 70},  {EROFS, 70},  {ENOTDIR, 76},
+               {EMFILE, 67}, {EIO, 57},    {ENAMETOOLONG, 64}, {EISDIR, 75}, {EDQUOT, 61}, {ENOMEM, 7}};
   for (const auto& c : cases) EXPECT_EQ(FailureNumberFromErrno(c.error_code), c.number) << c.error_code;
 }
 
@@ -527,8 +537,8 @@ namespace {
 
 TEST(PosixFileSystem, AnEndlessLineIsOutOfStringSpace) {
   test::ScratchDirectory dir;
-  test::WriteFile("LONG.LOG", "short\r\n" + std::string(10 * 1024 * 1024, 'x') + "\r\n" +
-                                  std::string(17 * 1024 * 1024, '\0'));
+  test::WriteFile("LONG.LOG",
+                  "short\r\n" + std::string(10 * 1024 * 1024, 'x') + "\r\n" + std::string(17 * 1024 * 1024, '\0'));
   PosixFileSystem files;
   auto reader = files.OpenForReading("LONG.LOG");
   EXPECT_EQ(reader->ReadLine(), "short");

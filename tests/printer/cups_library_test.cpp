@@ -14,8 +14,8 @@
 namespace xav {
 namespace {
 
-using ::testing::HasSubstr;
 using test::ScratchDirectory;
+using ::testing::HasSubstr;
 
 TEST(LoadCupsLibrary, ResolvesTheLibraryOnceAndItsFunctionsWork) {
   const CupsFunctions* cups = LoadCupsLibrary(kCupsLibraryName);
@@ -47,8 +47,7 @@ TEST(LoadCupsLibrary, ALibraryThatAppearsLaterIsFoundAtTheNextTry) {
   EXPECT_EQ(LoadCupsLibrary(installed), nullptr);
 
   Dl_info real{};
-  ASSERT_NE(dladdr(reinterpret_cast<void*>(LoadCupsLibrary(kCupsLibraryName)->cupsServer), &real),
-            0);
+  ASSERT_NE(dladdr(reinterpret_cast<void*>(LoadCupsLibrary(kCupsLibraryName)->cupsServer), &real), 0);
   std::filesystem::create_symlink(real.dli_fname, installed);
   EXPECT_NE(LoadCupsLibrary(installed), nullptr);
 }

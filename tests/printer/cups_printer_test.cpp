@@ -16,9 +16,9 @@
 #include "platform/printer/cups_library.h"
 #include "platform/printer/job_form.h"
 #include "platform/printer/system_printer.h"
+#include "tests/doubles/recording_view.h"
 #include "tests/printer/private_scheduler.h"
 #include "tests/printer/readiness_printer.h"
-#include "tests/doubles/recording_view.h"
 #include "tests/support/run_program.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/tmux_session.h"
@@ -222,9 +222,8 @@ TEST_F(CupsPrinting, PrintsTheActiveFileByteForByte) {
   WriteFile("CAPTURE.LOG", "%!PS\r\nONE\r\n\r\nTWO\nTHREE\r\x1b\x80\xB0\xFF \0 end\r\n\r\nLAST"s);
   Print();
   EXPECT_TRUE(view.boxes.empty());
-  EXPECT_EQ(
-      scheduler.WaitForPrintedJobs("port1", 1),
-      Names{"%!PS\r\nONE\r\n\r\nTWO\r\nTHREE\r\n\x1b\x80\xB0\xFF \0 end\r\n\r\nLAST\r\n\f\r\n"s});
+  EXPECT_EQ(scheduler.WaitForPrintedJobs("port1", 1),
+            Names{"%!PS\r\nONE\r\n\r\nTWO\r\nTHREE\r\n\x1b\x80\xB0\xFF \0 end\r\n\r\nLAST\r\n\f\r\n"s});
   EXPECT_TRUE(scheduler.PrintedJobs("port2").empty());
 }
 
@@ -236,7 +235,9 @@ TEST_F(CupsPrinting, AQueueWithADriverPrintsAPdfPagePerFormFeedPart) {
     int pages;
     bool ink;
   } cases[] = {
-      {"ABC SA 1250 CLR 15 226/12/05/0000/029\r\nKXYZ 15\xF8" "F \xC9\xCD\xBB\r\n", 1, true},
+      {"ABC SA 1250 CLR 15 226/12/05/0000/029\r\nKXYZ 15\xF8"
+       "F \xC9\xCD\xBB\r\n",
+       1, true},
       {"PAGE ONE\r\n\f\r\nPAGE TWO\r\nTHEN\fPAGE THREE\r\n", 3, true},
       {"", 1, false},  // a blank sheet, as the device ejects one
   };
@@ -256,8 +257,12 @@ TEST_F(CupsPrinting, AQueueWithADriverPrintsAPdfPagePerFormFeedPart) {
 
 TEST_F(CupsPrinting, TheVariableForcesEitherForm) {
   scheduler.AddQueueWithPpd("pdf", kGenericPdfPpd);
-  WriteFile("CAPTURE.LOG", "KXYZ 15\xF8" "F\r\n\f\r\nNEXT\r\n");
-  const std::string device_job = "KXYZ 15\xF8" "F\r\n\f\r\nNEXT\r\n\f\r\n";
+  WriteFile("CAPTURE.LOG",
+            "KXYZ 15\xF8"
+            "F\r\n\f\r\nNEXT\r\n");
+  const std::string device_job =
+      "KXYZ 15\xF8"
+      "F\r\n\f\r\nNEXT\r\n\f\r\n";
 
   // A raw queue passes any document as it is, so the text shows as sent.
   setenv(kPrintFormatVariable, "text", 1);
@@ -290,8 +295,7 @@ TEST_F(CupsPrinting, PrintsTheViewedFileAndLeavesTheWindowAlone) {
   view.FileViewEnded("KXYZ-MET.DAT");
   view.log.clear();
   Print();
-  EXPECT_EQ(scheduler.WaitForPrintedJobs("port1", 1),
-            Names{"KXYZ WEATHER\r\n\r\nWIND CALM\r\n\f\r\n"});
+  EXPECT_EQ(scheduler.WaitForPrintedJobs("port1", 1), Names{"KXYZ WEATHER\r\n\r\nWIND CALM\r\n\f\r\n"});
   EXPECT_EQ(view.ActiveFileName(), "KXYZ-MET.DAT");
   EXPECT_EQ(view.text, "KXYZ WEATHER\r\nWIND CALM\r\n");
   EXPECT_EQ(view.log, (Names{"print started", "print ended"}));
@@ -338,14 +342,13 @@ TEST_F(CupsPrinting, WithoutLibcupsTheParallelPortsStandIn) {
     WriteFile("lp0", "");
     std::optional<unsigned char> status;
     Names asked;
-    SystemPrinter unloaded(
-        CupsScheduler(std::chrono::seconds(5), library),
-        ParallelPorts(
-            [&](const std::string& device) {
-              asked.push_back(device.substr(device.rfind('/') + 1));
-              return status;
-            },
-            {dir.path() / "lp0", dir.path() / "lp1", dir.path() / "lp2"}));
+    SystemPrinter unloaded(CupsScheduler(std::chrono::seconds(5), library),
+                           ParallelPorts(
+                               [&](const std::string& device) {
+                                 asked.push_back(device.substr(device.rfind('/') + 1));
+                                 return status;
+                               },
+                               {dir.path() / "lp0", dir.path() / "lp1", dir.path() / "lp2"}));
     view.log.clear();
     view.boxes.clear();
     PrintActiveFile(view, files, unloaded);
@@ -376,10 +379,8 @@ TEST_F(CupsPrinting, TheWindowLoadsLibcupsWhenPrintIsPressed) {
   std::filesystem::copy(test::SourcePath("tests/convert/fixtures/basic/XAV.CNF"), "XAV.CNF");
   WriteFile("CAPTURE.LOG", "FROM THE WINDOW\r\n");
   test::TmuxSession tmux(dir.path(), "CUPS_SERVER=" + test::ShellQuoted(scheduler.server()) +
-                                         " CUPS_SERVERROOT=" +
-                                         test::ShellQuoted(scheduler.config_directory()) + " " +
-                                         test::ShellQuoted(test::BuiltProgram("app/xavcis")) +
-                                         " CAPTURE.LOG");
+                                         " CUPS_SERVERROOT=" + test::ShellQuoted(scheduler.config_directory()) + " " +
+                                         test::ShellQuoted(test::BuiltProgram("app/xavcis")) + " CAPTURE.LOG");
   ASSERT_TRUE(tmux.WaitFor("SKYVANE - CompuServe Aviation Weather Conversion")) << tmux.Screen();
   // The pane's shell waits for the program, its only child.
   const std::string shell = std::to_string(std::stoi(tmux.Option("#{pane_pid}")));
@@ -421,9 +422,8 @@ class WithoutScheduler : public ::testing::Test {
   std::optional<unsigned char> status;
   Names asked;
   NoForcedForm rule;
-  SystemPrinter printer{
-      CupsScheduler(),
-      ParallelPorts(Status(), {dir.path() / "lp0", dir.path() / "lp1", dir.path() / "lp2"})};
+  SystemPrinter printer{CupsScheduler(),
+                        ParallelPorts(Status(), {dir.path() / "lp0", dir.path() / "lp1", dir.path() / "lp2"})};
 };
 
 TEST_F(WithoutScheduler, NoPortGivesTheBox) {
@@ -440,10 +440,14 @@ TEST_F(WithoutScheduler, AReadyPortTakesTheJob) {
 
   // The printer on the port reads the bytes itself: no text form for it.
   setenv(kPrintFormatVariable, "text", 1);
-  WriteFile("CAPTURE.LOG", "15\xF8" "F\r\n");
+  WriteFile("CAPTURE.LOG",
+            "15\xF8"
+            "F\r\n");
   WriteFile("lp0", "");
   PrintActiveFile(view, files, printer);
-  EXPECT_EQ(ReadFile("lp0"), "15\xF8" "F\r\n\f\r\n");
+  EXPECT_EQ(ReadFile("lp0"),
+            "15\xF8"
+            "F\r\n\f\r\n");
 }
 
 TEST_F(WithoutScheduler, ASchedulerThatNeverAnswersDoesNotHoldTheProgram) {

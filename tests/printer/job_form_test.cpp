@@ -19,7 +19,8 @@ TEST(TextDocumentOf, TheDeviceJobAsUtf8TextWithoutItsClosingEject) {
       {"\f\r\n", "\r\n"},  // an empty file: one blank page
       {"NO EJECT\r\n", "NO EJECT\r\n"},
       // 8-bit characters as the glyphs the window shows: degree, box, shades, accents.
-      {"15\xF8" "F \xC9\xCD\xBB \xB0\xB1\xB2 \x82\x9C\xE3\r\n\f\r\n",
+      {"15\xF8"
+       "F \xC9\xCD\xBB \xB0\xB1\xB2 \x82\x9C\xE3\r\n\f\r\n",
        "15°F ╔═╗ ░▒▓ é£π\r\n"},
       // Control bytes as their pictures; NUL and 255 as spaces.
       {"\x01\x07\x08\x09\x0B\x1A\x1B[2J\x7F|\0|\xFF|\r\n\f\r\n"s, "☺•◘○♂→←[2J⌂| | |\r\n"},
@@ -61,10 +62,9 @@ TEST(ForcedJobForm, RawOrTextInAnyCaseElseTheQueueDecides) {
     const char* value;
     std::optional<JobForm> form;
   } cases[] = {
-      {nullptr, std::nullopt},  {"", std::nullopt},     {"auto", std::nullopt},
-      {"raw", JobForm::kRaw},   {"RAW", JobForm::kRaw}, {"text", JobForm::kText},
-      {"Text", JobForm::kText}, {"pdf", std::nullopt},  {"raw ", std::nullopt},
-      {"tex", std::nullopt},
+      {nullptr, std::nullopt}, {"", std::nullopt},       {"auto", std::nullopt},   {"raw", JobForm::kRaw},
+      {"RAW", JobForm::kRaw},  {"text", JobForm::kText}, {"Text", JobForm::kText}, {"pdf", std::nullopt},
+      {"raw ", std::nullopt},  {"tex", std::nullopt},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ForcedJobForm(c.value), c.form) << (c.value ? c.value : "(unset)");

@@ -5,9 +5,9 @@
 
 #include <vector>
 
+#include "failure/failure.h"
 #include "tests/printer/readiness_printer.h"
 #include "tests/support/scratch_directory.h"
-#include "failure/failure.h"
 
 namespace xav {
 namespace {
@@ -50,8 +50,7 @@ TEST(ParallelPorts, ReadyWhenSelectedAndNotOutOfPaper) {
   for (const auto& c : cases) {
     FakeStatus fake{c.status, {}};
     const ParallelPorts ports(fake.Source());
-    EXPECT_EQ(ports.PrinterReady(1), c.ready ? Readiness::kReady : Readiness::kNotReady)
-        << "status " << int{c.status};
+    EXPECT_EQ(ports.PrinterReady(1), c.ready ? Readiness::kReady : Readiness::kNotReady) << "status " << int{c.status};
   }
 }
 
@@ -74,9 +73,8 @@ TEST(ReadParallelPortStatus, NothingFromWhatIsNotAPrinterPort) {
   }
   // A character device, but not a parallel port.
   EXPECT_EQ(ReadParallelPortStatus("/dev/null"), std::nullopt);
-  EXPECT_EQ(
-      ParallelPorts(ReadParallelPortStatus, {dir.path() / "plain.file", "", ""}).PrinterReady(1),
-      Readiness::kNotReady);
+  EXPECT_EQ(ParallelPorts(ReadParallelPortStatus, {dir.path() / "plain.file", "", ""}).PrinterReady(1),
+            Readiness::kNotReady);
 }
 
 TEST(ParallelPorts, WritesTheJobToTheFirstDevice) {

@@ -8,12 +8,12 @@
 #include <filesystem>
 #include <functional>
 
+#include "failure/failure.h"
 #include "platform/posix_file_system.h"
+#include "tests/doubles/recording_view.h"
 #include "tests/printer/readiness_printer.h"
 #include "tests/support/faulty_file_system.h"
-#include "tests/doubles/recording_view.h"
 #include "tests/support/scratch_directory.h"
-#include "failure/failure.h"
 
 namespace xav {
 namespace {
@@ -41,8 +41,7 @@ class FakePrinter final : public Printer {
     jobs.emplace_back(bytes);
   }
 
-  std::array<Readiness, 4> ready{Readiness::kNotReady, Readiness::kReady, Readiness::kNotReady,
-                                 Readiness::kNotReady};
+  std::array<Readiness, 4> ready{Readiness::kNotReady, Readiness::kReady, Readiness::kNotReady, Readiness::kNotReady};
   std::optional<int> refuse_with;
   std::vector<std::string> jobs;
 
@@ -92,8 +91,7 @@ TEST(PrintCommand, Port2ReadyIsEnoughWhenPort1IsNot) {
   b.printer.ready[2] = Readiness::kReady;
   b.Print();
   ASSERT_GE(b.view.log.size(), 3u);
-  EXPECT_EQ(Log(b.view.log.begin(), b.view.log.begin() + 3),
-            (Log{"probe 1", "probe 2", "print started"}));
+  EXPECT_EQ(Log(b.view.log.begin(), b.view.log.begin() + 3), (Log{"probe 1", "probe 2", "print started"}));
   EXPECT_EQ(b.printer.jobs.size(), 1u);
 }
 
@@ -154,7 +152,7 @@ TEST(PrintCommand, FailuresAreReportedAndTheWindowRestored) {
     ASSERT_GE(b.view.log.size(), 3u);
     EXPECT_EQ(Log(b.view.log.end() - 3, b.view.log.end()),
               (Log{"print ended", "beep", "box PRINT ERROR"}));  // once the window is restored
-    EXPECT_TRUE(b.printer.jobs.empty());              // nothing half printed
+    EXPECT_TRUE(b.printer.jobs.empty());                         // nothing half printed
     b.ExpectWindowAsBefore();
   }
 }

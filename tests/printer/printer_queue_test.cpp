@@ -37,8 +37,8 @@ TEST(QueueIsReady, SelectedAndWithPaper) {
   for (const auto& c : cases) {
     const PrinterQueue queue{"q", c.state, c.accepting, c.reasons, {}};
     EXPECT_EQ(QueueIsReady(queue), c.ready)
-        << "state " << c.state.value_or(-1) << " accepting " << c.accepting.value_or(false)
-        << " reasons " << ::testing::PrintToString(c.reasons);
+        << "state " << c.state.value_or(-1) << " accepting " << c.accepting.value_or(false) << " reasons "
+        << ::testing::PrintToString(c.reasons);
   }
 }
 
@@ -54,8 +54,7 @@ TEST(QueueIsRaw, NoDriverWhenReportedRawOrWithoutPpd) {
       {"Generic PDF Printer", false, true},  // a model but nothing to drive it
       {"Local Printer Class", true, false},  // a class answers with a member's PPD
       {"Local Printer Class", false, true},  // a class of raw queues
-      {std::nullopt, true, false},
-      {std::nullopt, false, true},
+      {std::nullopt, true, false},          {std::nullopt, false, true},
       {"Local Raw Printer 2", true, false},  // a model name that merely begins so
   };
   for (const auto& c : cases) {
@@ -66,8 +65,7 @@ TEST(QueueIsRaw, NoDriverWhenReportedRawOrWithoutPpd) {
 
 TEST(SplitStateReasons, CommaSeparated) {
   EXPECT_EQ(SplitStateReasons("none"), Reasons{"none"});
-  EXPECT_EQ(SplitStateReasons("media-empty-error,offline-report"),
-            (Reasons{"media-empty-error", "offline-report"}));
+  EXPECT_EQ(SplitStateReasons("media-empty-error,offline-report"), (Reasons{"media-empty-error", "offline-report"}));
   EXPECT_EQ(SplitStateReasons(""), Reasons{});
 }
 

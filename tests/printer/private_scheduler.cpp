@@ -84,8 +84,7 @@ std::vector<char*> Pointers(const std::vector<std::string>& texts) {
 }
 
 // Starts a program with its output appended to output.
-pid_t Spawn(const std::vector<std::string>& command, const std::string& server,
-            const fs::path& output) {
+pid_t Spawn(const std::vector<std::string>& command, const std::string& server, const fs::path& output) {
   const fs::path program = FindTool(command.front());
   const std::vector<std::string> env = ChildEnvironment(server);
   auto argv = Pointers(command);
@@ -95,8 +94,7 @@ pid_t Spawn(const std::vector<std::string>& command, const std::string& server,
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, output_name.c_str(), O_WRONLY | O_CREAT | O_APPEND,
-                                   0644);
+  posix_spawn_file_actions_addopen(&actions, 1, output_name.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
   posix_spawn_file_actions_adddup2(&actions, 1, 2);
   // libcups ignores SIGPIPE in this process; the children get the default.
   posix_spawnattr_t attributes;
@@ -108,12 +106,10 @@ pid_t Spawn(const std::vector<std::string>& command, const std::string& server,
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
 
   pid_t pid = -1;
-  const int error =
-      posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), envp.data());
+  const int error = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), envp.data());
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
-  if (error != 0)
-    throw std::runtime_error("cannot start " + program.string() + ": " + std::strerror(error));
+  if (error != 0) throw std::runtime_error("cannot start " + program.string() + ": " + std::strerror(error));
   return pid;
 }
 
@@ -145,10 +141,9 @@ PrivateScheduler::PrivateScheduler() {
     throw std::runtime_error("socket path too long for a Unix socket: " + socket_);
   }
   // cupsd hands jobs to helpers running as user lp, which must reach ServerBin.
-  fs::permissions(root_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                             fs::perms::others_read | fs::perms::others_exec);
-  for (const char* sub :
-       {"etc", "spool", "tmp", "cache", "state", "log", "out", "bin/backend", "bin/daemon"}) {
+  fs::permissions(root_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
+                             fs::perms::others_exec);
+  for (const char* sub : {"etc", "spool", "tmp", "cache", "state", "log", "out", "bin/backend", "bin/daemon"}) {
     fs::create_directories(root_ / sub);
   }
   // cupsd starts every filter and backend through ServerBin/daemon/cups-exec.
@@ -164,11 +159,10 @@ PrivateScheduler::PrivateScheduler() {
   fs::permissions(backend, fs::perms::owner_all);
 
   const std::string r = root_.string();
-  WriteFile(root_ / "etc/cups-files.conf",
-            "ServerRoot " + r + "/etc\nServerBin " + r + "/bin\nRequestRoot " + r +
-                "/spool\nTempDir " + r + "/tmp\nCacheDir " + r + "/cache\nStateDir " + r +
-                "/state\nErrorLog " + r + "/log/error_log\nAccessLog " + r +
-                "/log/access_log\nPageLog " + r + "/log/page_log\n");
+  WriteFile(root_ / "etc/cups-files.conf", "ServerRoot " + r + "/etc\nServerBin " + r + "/bin\nRequestRoot " + r +
+                                               "/spool\nTempDir " + r + "/tmp\nCacheDir " + r + "/cache\nStateDir " +
+                                               r + "/state\nErrorLog " + r + "/log/error_log\nAccessLog " + r +
+                                               "/log/access_log\nPageLog " + r + "/log/page_log\n");
   WriteFile(root_ / "etc/cupsd.conf",
             "LogLevel warn\n"
             "Listen " +
@@ -185,8 +179,8 @@ PrivateScheduler::PrivateScheduler() {
                 "  </Limit>\n"
                 "</Policy>\n");
 
-  pid_ = Spawn({"cupsd", "-f", "-c", r + "/etc/cupsd.conf", "-s", r + "/etc/cups-files.conf"},
-               socket_, root_ / "log/cupsd.out");
+  pid_ = Spawn({"cupsd", "-f", "-c", r + "/etc/cupsd.conf", "-s", r + "/etc/cups-files.conf"}, socket_,
+               root_ / "log/cupsd.out");
   const auto deadline = Clock::now() + kStartLimit;
   while (!Answers(socket_)) {
     int status = 0;
@@ -245,8 +239,7 @@ void PrivateScheduler::AddQueueWithPpd(const std::string& name, const fs::path& 
     throw std::runtime_error(ppd.string() + " is not installed (Debian: cups-filters)");
   }
   fs::create_directories(OutputOf(name));
-  Admin({"lpadmin", "-p", name, "-E", "-v", "capture:" + OutputOf(name).string(), "-P",
-         ppd.string()});
+  Admin({"lpadmin", "-p", name, "-E", "-v", "capture:" + OutputOf(name).string(), "-P", ppd.string()});
 }
 
 void PrivateScheduler::HoldQueue(const std::string& name, bool hold) const {
@@ -272,15 +265,14 @@ std::vector<std::string> PrivateScheduler::PrintedJobs(const std::string& name) 
   return jobs;
 }
 
-std::vector<std::string> PrivateScheduler::WaitForPrintedJobs(const std::string& name,
-                                                              std::size_t count) const {
+std::vector<std::string> PrivateScheduler::WaitForPrintedJobs(const std::string& name, std::size_t count) const {
   const auto deadline = Clock::now() + kJobLimit;
   while (true) {
     auto jobs = PrintedJobs(name);
     if (jobs.size() >= count) return jobs;
     if (Clock::now() > deadline) {
-      throw std::runtime_error(name + " printed " + std::to_string(jobs.size()) + " of " +
-                               std::to_string(count) + " jobs:\n" + Log());
+      throw std::runtime_error(name + " printed " + std::to_string(jobs.size()) + " of " + std::to_string(count) +
+                               " jobs:\n" + Log());
     }
     std::this_thread::sleep_for(kPollPause);
   }

@@ -8,9 +8,9 @@
 namespace xav::test {
 
 struct ChildRun {
-  int exit_status = -1;      // -1 when the child did not exit normally
-  long max_rss_kib = 0;      // peak resident memory of the child
-  std::string err;           // its standard error (programs only)
+  int exit_status = -1;  // -1 when the child did not exit normally
+  long max_rss_kib = 0;  // peak resident memory of the child
+  std::string err;       // its standard error (programs only)
 };
 
 // argv[0] is the program's path; standard input is /dev/null, standard

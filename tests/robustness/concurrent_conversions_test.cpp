@@ -39,8 +39,8 @@ const std::string kBusyOnStandardError =
 // In the zone that the fixture's XAV.CNF names, so that a conversion has
 // nothing to say on standard error.
 std::string XavcisConvert() {
-  return "TZ=EST5 faketime -f '2026-12-22 14:35:10' " +
-         test::ShellQuoted(test::BuiltProgram("app/xavcis-convert")) + " CAPTURE.LOG";
+  return "TZ=EST5 faketime -f '2026-12-22 14:35:10' " + test::ShellQuoted(test::BuiltProgram("app/xavcis-convert")) +
+         " CAPTURE.LOG";
 }
 
 void CopyFixture(const fs::path& to = ".") {
@@ -87,8 +87,8 @@ void RunPairs(int count, const std::string& first, const std::string& second,
     CopyFixture(pair);
     if (mode) fs::permissions(pair, *mode);
     script += "(cd " + pair + " && { " + first + " >/dev/null 2>../" + pair + ".a.err; echo $? >../" + pair +
-              ".a.status; } & cd " + pair + " && { " + second + " >/dev/null 2>../" + pair +
-              ".b.err; echo $? >../" + pair + ".b.status; } & wait)\n";
+              ".a.status; } & cd " + pair + " && { " + second + " >/dev/null 2>../" + pair + ".b.err; echo $? >../" +
+              pair + ".b.status; } & wait)\n";
   }
   WriteFile("pairs.sh", script);
   ASSERT_EQ(test::RunProgram("sh pairs.sh").exit_status, 0);
@@ -255,8 +255,9 @@ TEST(ConcurrentConversions, AConversionThatCanLockNothingSaysSoAndGoesOn) {
   std::vector<std::string> told = guarded.view.log;
   const auto requested = std::find(told.begin(), told.end(), "requested");
   ASSERT_NE(requested, told.end());
-  told.insert(requested + 1, "unguarded no lock on the directory (No locks available) nor on XAV.CNF (No locks "
-                                "available)");
+  told.insert(requested + 1,
+              "unguarded no lock on the directory (No locks available) nor on XAV.CNF (No locks "
+              "available)");
   EXPECT_EQ(window.log, told);
   EXPECT_EQ(window.text, guarded.view.text);
   EXPECT_TRUE(window.boxes.empty());

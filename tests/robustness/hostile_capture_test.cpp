@@ -128,11 +128,11 @@ TEST(HostileCaptures, HostileBytesCrashNothingAndDisturbNoOtherStation) {
   } cases[] = {
       {"noise alone", ""},
       {"NUL bytes", "ZZZ SA 1250 " + nul + " SCT 7 150/78/" + nul + "/2010/012\r\nZZZ FT " + nul + " BKN\r\n"},
-      {"every byte but line ends", "ZZZ SA 1250 CLR 15 226/12/05/0000/029\r\nZZZ FT " +
-                                        all_but_line_ends_and_hang_up + " BKN " + all_but_line_ends_and_hang_up +
-                                        "\r\n"},
-      {"escape sequences", "ZZZ SA \x1b[1m1250\x1b[0m M12 OVC \x1b[5m3RF 021/45/43/\x1b[0m/\r\n"
-                           "FT  3000    6000\r\nZZZ \x1b[7m1707 2114+14\x1b[0m 2213+08 \x1b[K\r\n"},
+      {"every byte but line ends", "ZZZ SA 1250 CLR 15 226/12/05/0000/029\r\nZZZ FT " + all_but_line_ends_and_hang_up +
+                                       " BKN " + all_but_line_ends_and_hang_up + "\r\n"},
+      {"escape sequences",
+       "ZZZ SA \x1b[1m1250\x1b[0m M12 OVC \x1b[5m3RF 021/45/43/\x1b[0m/\r\n"
+       "FT  3000    6000\r\nZZZ \x1b[7m1707 2114+14\x1b[0m 2213+08 \x1b[K\r\n"},
       {"8-bit text", "ZZZ SA 1250 \xb0\xb1 SCT 7\xff 150/\xfe/65/\xdb\xdb\xdb/012\r\n"},
   };
   for (const auto& c : cases) {
@@ -155,8 +155,8 @@ TEST(HostileCaptures, TenMegabyteLinesAreReadAndDecodedLikeAnyOther) {
   const std::string filler(10 * 1024 * 1024, 'X');
   test::ScratchDirectory dir;
   Conversion conversion;
-  const ConversionResult result = conversion.LoadAndConvert(
-      BasicCapture() + filler + "\r\n" + "ZZZ SA 1250 CLR " + filler + " 15 226/12/05/0000/029\r\n");
+  const ConversionResult result = conversion.LoadAndConvert(BasicCapture() + filler + "\r\n" + "ZZZ SA 1250 CLR " +
+                                                            filler + " 15 226/12/05/0000/029\r\n");
   EXPECT_EQ(result.outcome, Outcome::kCompleted);
   EXPECT_TRUE(conversion.view.boxes.empty());
   EXPECT_EQ(ReadFile("DCA-MET.DAT"), Expected("DCA-MET.DAT"));
@@ -218,9 +218,26 @@ TEST(HostileCaptures, IdentifiersThatAreNoFileNamesWriteNothingOutside) {
     std::string identifier;
     bool bad;
   } cases[] = {
-      {"../", true},   {"A/B", true},    {"/AB", true},     {"..\\", true}, {"A\\B", true},
-      {"\x01" "AB", true}, {"A\x1b" "B", true}, {"AB\t", true}, {"\x7f" "AB", true},
-      {"..A", false},  {"...", false},   {"\xe9" "AB", false},
+      {"../", true},
+      {"A/B", true},
+      {"/AB", true},
+      {"..\\", true},
+      {"A\\B", true},
+      {"\x01"
+       "AB",
+       true},
+      {"A\x1b"
+       "B",
+       true},
+      {"AB\t", true},
+      {"\x7f"
+       "AB",
+       true},
+      {"..A", false},
+      {"...", false},
+      {"\xe9"
+       "AB",
+       false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.identifier));
@@ -229,8 +246,7 @@ TEST(HostileCaptures, IdentifiersThatAreNoFileNamesWriteNothingOutside) {
     fs::current_path("work");
     fs::create_directory("A");  // so that A/B could be written if the name were let through
     Conversion conversion;
-    const ConversionResult result =
-        conversion.LoadAndConvert(c.identifier + " SA 1250 CLR 15 226/12/05/0000/029\r\n");
+    const ConversionResult result = conversion.LoadAndConvert(c.identifier + " SA 1250 CLR 15 226/12/05/0000/029\r\n");
     EXPECT_EQ(result.outcome, c.bad ? Outcome::kFailed : Outcome::kCompleted);
     EXPECT_EQ(conversion.DoparNumber(), c.bad ? "64" : "");
     std::vector<std::string> beside, inside, in_a;
@@ -259,8 +275,7 @@ TEST(HostileCaptures, ACaptureNameWithLineEndsPlantsNoLines) {
     std::string written;
   } cases[] = {
       {"a\nb.log", "A?B.LOG"},
-      {"q\r\n1\r\n2\r\n3\r\n4\r\nWINDS ALOFT\r\nDCA INJECTED LINE",
-       "Q??1??2??3??4??WINDS ALOFT??DCA INJECTED LINE"},
+      {"q\r\n1\r\n2\r\n3\r\n4\r\nWINDS ALOFT\r\nDCA INJECTED LINE", "Q??1??2??3??4??WINDS ALOFT??DCA INJECTED LINE"},
       {"\x1b[2J\t\x7f.log", "?[2J??.LOG"},
   };
   for (const auto& c : cases) {
@@ -272,8 +287,8 @@ TEST(HostileCaptures, ACaptureNameWithLineEndsPlantsNoLines) {
     ASSERT_TRUE(conversion.Load());
     EXPECT_EQ(conversion.Convert().outcome, Outcome::kCompleted);
     EXPECT_TRUE(conversion.view.boxes.empty());
-    EXPECT_EQ(ReadFile("1_XAV.DAT"), Replaced(Expected("1_XAV.DAT"), "report for: CAPTURE.LOG\r\n",
-                                              "report for: " + c.written + "\r\n"));
+    EXPECT_EQ(ReadFile("1_XAV.DAT"),
+              Replaced(Expected("1_XAV.DAT"), "report for: CAPTURE.LOG\r\n", "report for: " + c.written + "\r\n"));
     EXPECT_EQ(ReadFile("DCA-MET.DAT"), Expected("DCA-MET.DAT"));
     EXPECT_EQ(ReadFile("MSP-MET.DAT"), Expected("MSP-MET.DAT"));
   }

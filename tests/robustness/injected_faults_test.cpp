@@ -7,8 +7,8 @@
 // another run of the conversion.
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -68,33 +68,37 @@ struct Block {
 };
 
 Lines Levels(const std::string& lowest) {
-  return {"3000 " + lowest, "6000 2114+14", "9000 2213+08", "12000 2414-03", "18000 2523-11",
-          "24000 2534-23"};
+  return {"3000 " + lowest, "6000 2114+14", "9000 2213+08", "12000 2414-03", "18000 2523-11", "24000 2534-23"};
 }
 
 std::vector<Block> FixtureBlocks() {
   const auto winds = [](const std::string& station, const std::string& lowest) {
-    Lines texts = {"\r\n", "WINDS ALOFT\r\n", station + "\r\n", "DATA BASED ON 1935Z\r\n",
-                   "VALID 1935Z TEMPS NEG ABV 24000\r\n", "FEET " + station + "\r\n"};
+    Lines texts = {"\r\n",
+                   "WINDS ALOFT\r\n",
+                   station + "\r\n",
+                   "DATA BASED ON 1935Z\r\n",
+                   "VALID 1935Z TEMPS NEG ABV 24000\r\n",
+                   "FEET " + station + "\r\n"};
     for (const auto& level : Levels(lowest)) texts.push_back(level);
     return Block{"DOFD", station, texts};
   };
   return {
-      {"DOSA", "DCA",
-       {"\r\n", "SURFACE WEATHER OBSERVATIONS\r\n", "DCA\r\n", "VISIBILITY 7 MILES HAZE\r\n",
-        "1250Z\r\n", "25000 FT SCATTERED\r\n", "8000 FT BROKEN\r\n",
-        "SEA-LEVEL PRESSURE 1015.0 MILLIBARS\r\nALTIMETER SETTING 29.97 INCHES\r\n",
-        "TEMPERATURE 78 DEG F (25) C\r\n", "DEW POINT 65 DEG F (18) C\r\n",
-        "WIND FROM 200 DEGREES AT 10 KNOTS \r\n"}},
-      {"DOFT", "DCA",
+      {"DOSA",
+       "DCA",
+       {"\r\n", "SURFACE WEATHER OBSERVATIONS\r\n", "DCA\r\n", "VISIBILITY 7 MILES HAZE\r\n", "1250Z\r\n",
+        "25000 FT SCATTERED\r\n", "8000 FT BROKEN\r\n",
+        "SEA-LEVEL PRESSURE 1015.0 MILLIBARS\r\nALTIMETER SETTING 29.97 INCHES\r\n", "TEMPERATURE 78 DEG F (25) C\r\n",
+        "DEW POINT 65 DEG F (18) C\r\n", "WIND FROM 200 DEGREES AT 10 KNOTS \r\n"}},
+      {"DOFT",
+       "DCA",
        {"\r\n", "TERMINAL FORECASTS\r\n", "DCA\r\n", "CEILING 3000 FT\r\n", "25000 FT BROKEN\r\n",
         "MEASURED CEILING 1500 FT\r\n"}},
       winds("DCA", "1707"),
-      {"DOSA", "MSP",
-       {"\r\n", "SURFACE WEATHER OBSERVATIONS\r\n", "MSP\r\n", "VISIBILITY 15 MILES \r\n", "1250Z\r\n",
-        "CLEAR \r\n", "SEA-LEVEL PRESSURE 1022.6 MILLIBARS\r\nALTIMETER SETTING 30.20 INCHES\r\n",
-        "TEMPERATURE 12 DEG F (-12) C\r\n", "DEW POINT 05 DEG F (-15) C\r\n",
-        "WIND FROM 360 DEGREES AT 01 KNOTS \r\n"}},
+      {"DOSA",
+       "MSP",
+       {"\r\n", "SURFACE WEATHER OBSERVATIONS\r\n", "MSP\r\n", "VISIBILITY 15 MILES \r\n", "1250Z\r\n", "CLEAR \r\n",
+        "SEA-LEVEL PRESSURE 1022.6 MILLIBARS\r\nALTIMETER SETTING 30.20 INCHES\r\n", "TEMPERATURE 12 DEG F (-12) C\r\n",
+        "DEW POINT 05 DEG F (-15) C\r\n", "WIND FROM 360 DEGREES AT 01 KNOTS \r\n"}},
       winds("MSP", ""),
   };
 }
@@ -181,8 +185,7 @@ struct FixtureModel {
   }
 
   long Count(FileOp kind) const {
-    return std::count_if(operations.begin(), operations.end(),
-                         [&](const Operation& op) { return op.kind == kind; });
+    return std::count_if(operations.begin(), operations.end(), [&](const Operation& op) { return op.kind == kind; });
   }
 
   const Operation& Nth(FileOp kind, long nth) const {
@@ -286,9 +289,7 @@ Expected ExpectedAfter(const Operation& op, int number) {
       if (op.kind == FileOp::kWrite) expected.report = "";
       if (op.kind == FileOp::kClose) expected.report = model.report_header;
       break;
-    case Phase::kReading:
-      expected.report = model.report_header;
-      break;
+    case Phase::kReading: expected.report = model.report_header; break;
     case Phase::kDecoding: {
       // The decoder reports the failure itself and the conversion goes on.
       std::size_t call = op.unit;
@@ -305,8 +306,7 @@ Expected ExpectedAfter(const Operation& op, int number) {
       for (std::size_t s = 0; s < kStations.size(); ++s) expected.stations[s] = model.StationFile(s, written);
       break;
     }
-    case Phase::kReportReading:
-      break;
+    case Phase::kReportReading: break;
     case Phase::kStationHeaders:
       for (std::size_t s = 0; s < op.unit; ++s) expected.stations[s] = model.station_header[s];
       if (op.kind == FileOp::kWrite) expected.stations[op.unit] = "";
@@ -347,8 +347,7 @@ TEST(InjectedFaults, TheModelDescribesTheFixtureAndItsFileOperations) {
   // The decoder calls and the section rule give the expected files.
   EXPECT_EQ(model.Report(model.AllWritten()), model.full_report);
   for (std::size_t s = 0; s < kStations.size(); ++s) {
-    EXPECT_EQ(model.StationFile(s, model.AllWritten()),
-              ReadFile(kFixture / "expected" / (kStations[s] + "-MET.DAT")));
+    EXPECT_EQ(model.StationFile(s, model.AllWritten()), ReadFile(kFixture / "expected" / (kStations[s] + "-MET.DAT")));
   }
   // A conversion without a fault does exactly the operations of the model.
   FixtureRun run;
@@ -369,8 +368,7 @@ TEST_P(EveryOperationFailingOnce, GivesTheBoxAndTheFilesItsPositionCallsFor) {
   for (long nth = 1; nth <= model.Count(kind); ++nth) {
     const Operation& op = model.Nth(kind, nth);
     const Expected expected = ExpectedAfter(op, number);
-    SCOPED_TRACE(std::string(test::FileOpName(kind)) + " #" + std::to_string(nth) + " (" +
-                 PhaseName(op.phase) + ")");
+    SCOPED_TRACE(std::string(test::FileOpName(kind)) + " #" + std::to_string(nth) + " (" + PhaseName(op.phase) + ")");
     FixtureRun run;
     run.faulty.FailOnce(kind, nth, error_code);
     const ConversionResult result = run.Convert();

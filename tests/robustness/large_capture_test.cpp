@@ -31,9 +31,7 @@ std::uintmax_t LinesOfHeader(const std::string& name) {
   return static_cast<std::uintmax_t>(std::count(text.begin(), text.end(), '\n'));
 }
 
-test::ChildRun Convert() {
-  return test::RunMeasured({test::BuiltProgram("app/xavcis-convert"), "CAPTURE.LOG"});
-}
+test::ChildRun Convert() { return test::RunMeasured({test::BuiltProgram("app/xavcis-convert"), "CAPTURE.LOG"}); }
 
 TEST(LargeCaptures, AGigabyteOfLinesStopsAtTheLineLimit) {
   test::ScratchDirectory dir;

@@ -164,8 +164,7 @@ TEST(RealFileSystemFailures, AFullDiskLeavesWholeLinesInEveryFile) {
 
   SmallDisk disk;
   if (!disk.mounted()) {
-    GTEST_SKIP() << "mounting a tmpfs was refused (" << disk.refusal()
-                 << "); this case needs root, as in CI";
+    GTEST_SKIP() << "mounting a tmpfs was refused (" << disk.refusal() << "); this case needs root, as in CI";
   }
   fs::current_path(disk.path());
   fs::copy(sample / "capture.log", "capture.log");
@@ -187,8 +186,7 @@ TEST(RealFileSystemFailures, AFullDiskLeavesWholeLinesInEveryFile) {
   const std::string report = ReadFile("1_XAV.DAT");
   EXPECT_TRUE(report.ends_with("\r\n")) << ::testing::PrintToString(report.substr(report.size() - 30));
   const std::vector<std::string> lines = CrLfLines(report);
-  const auto first_difference =
-      std::mismatch(lines.begin(), lines.end(), lone_report.begin(), lone_report.end()).first;
+  const auto first_difference = std::mismatch(lines.begin(), lines.end(), lone_report.begin(), lone_report.end()).first;
   EXPECT_GT(first_difference - lines.begin(), 8) << "the header was cut";
   EXPECT_TRUE(std::all_of(first_difference, lines.end(), [](const std::string& line) { return line.empty(); }));
   // A station file that found no room for its header is left empty.
@@ -238,18 +236,18 @@ TEST(RealFileSystemFailures, AFileSizeLimitIsAFullDisk) {
     int exit_status;
     bool dopar_61;  // the conversion ends with DOPAR 61, after any decoder boxes
   } cases[] = {
-      {100, 1, true},     // not even the report's header fits
-      {350, 1, true},     // the header, then decoders' boxes; no station file's header fits
-      {3000, 4, false},   // decoders' boxes; every station file fits
+      {100, 1, true},    // not even the report's header fits
+      {350, 1, true},    // the header, then decoders' boxes; no station file's header fits
+      {3000, 4, false},  // decoders' boxes; every station file fits
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.limit);
     const fs::path limited = "limited-" + std::to_string(c.limit);
     copy_sample(limited);
     // Standard error goes through a pipe, which no file-size limit cuts.
-    const test::ProgramRun run = test::RunProgram(
-        "cd " + limited.string() + " && { " + converter("prlimit --fsize=" + std::to_string(c.limit) + " ") +
-        " 2>&1 >/dev/null; echo \"exit status $?\"; } | cat");
+    const test::ProgramRun run = test::RunProgram("cd " + limited.string() + " && { " +
+                                                  converter("prlimit --fsize=" + std::to_string(c.limit) + " ") +
+                                                  " 2>&1 >/dev/null; echo \"exit status $?\"; } | cat");
     const std::string err = run.out;
     EXPECT_TRUE(err.ends_with("\nexit status " + std::to_string(c.exit_status) + "\n")) << err;
     EXPECT_NE(err.find(": File too large\n"), std::string::npos) << err;
@@ -284,8 +282,7 @@ TEST(RealFileSystemFailures, AReadOnlyReportInAReadOnlyDirectoryIsDopar70) {
 
   const test::ProgramRun run = test::RunProgram(converter.command() + " CAPTURE.LOG");
   EXPECT_EQ(run.exit_status, 1);
-  EXPECT_NE(run.err.find("\nA PRE-DECODING error occurred.\nReference error number = DOPAR 70\n"),
-            std::string::npos)
+  EXPECT_NE(run.err.find("\nA PRE-DECODING error occurred.\nReference error number = DOPAR 70\n"), std::string::npos)
       << run.err;
   EXPECT_EQ(ReadFile("1_XAV.DAT"), "old report\r\n");
   EXPECT_FALSE(fs::exists("DCA-MET.DAT"));

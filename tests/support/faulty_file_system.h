@@ -10,10 +10,9 @@
 namespace xav::test {
 
 enum class FileOp { kOpenForReading, kReadLine, kOpenForWriting, kOpenForAppending, kWrite, kClose, kDelete };
-inline constexpr std::array kAllFileOps{FileOp::kOpenForReading, FileOp::kReadLine,
-                                        FileOp::kOpenForWriting, FileOp::kOpenForAppending,
-                                        FileOp::kWrite,          FileOp::kClose,
-                                        FileOp::kDelete};
+inline constexpr std::array kAllFileOps{
+    FileOp::kOpenForReading, FileOp::kReadLine, FileOp::kOpenForWriting, FileOp::kOpenForAppending,
+    FileOp::kWrite,          FileOp::kClose,    FileOp::kDelete};
 const char* FileOpName(FileOp op);
 
 class FaultyFileSystem final : public FileSystem {

@@ -4,10 +4,10 @@
 
 #include <chrono>
 #include <cstdio>
-#include <memory>
-#include <optional>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -27,18 +27,19 @@ std::string Output(const std::string& command) {
 
 }  // namespace
 
-TmuxSession::TmuxSession(const std::string& directory, const std::string& command, int width,
-                         int height, const std::string& term, std::string_view locale)
+TmuxSession::TmuxSession(const std::string& directory, const std::string& command, int width, int height,
+                         const std::string& term, std::string_view locale)
     : socket_("xavcis-test-" + std::to_string(getpid()) + "-" +
               std::to_string(std::chrono::steady_clock::now().time_since_epoch().count())),
       status_file_((std::filesystem::temp_directory_path() / (socket_ + ".status")).string()) {
   // remain-on-exit keeps the pane after the program ends, so its exit status
   // and last screen can be read.
-  Tmux("-f /dev/null start-server \\; set-option -g remain-on-exit on \\; "
-       "set-option -g default-terminal " + term + " \\; new-session -d -x " + std::to_string(width) +
-       " -y " + std::to_string(height) + " -c " + ShellQuoted(directory) + " " +
-       ShellQuoted(ShellInLocale(locale) + "TERM=" + term + " " + command + "; echo $? > " +
-                   ShellQuoted(status_file_)));
+  Tmux(
+      "-f /dev/null start-server \\; set-option -g remain-on-exit on \\; "
+      "set-option -g default-terminal " +
+      term + " \\; new-session -d -x " + std::to_string(width) + " -y " + std::to_string(height) + " -c " +
+      ShellQuoted(directory) + " " +
+      ShellQuoted(ShellInLocale(locale) + "TERM=" + term + " " + command + "; echo $? > " + ShellQuoted(status_file_)));
 }
 
 TmuxSession::~TmuxSession() {

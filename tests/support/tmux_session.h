@@ -13,9 +13,8 @@ class TmuxSession {
  public:
   // Starts command (run by sh in directory) in a width x height terminal
   // with the given TERM, every program of it in locale.
-  TmuxSession(const std::string& directory, const std::string& command, int width = 80,
-              int height = 25, const std::string& term = "tmux-256color",
-              std::string_view locale = kProgramLocale);
+  TmuxSession(const std::string& directory, const std::string& command, int width = 80, int height = 25,
+              const std::string& term = "tmux-256color", std::string_view locale = kProgramLocale);
   ~TmuxSession();
   TmuxSession(const TmuxSession&) = delete;
   TmuxSession& operator=(const TmuxSession&) = delete;

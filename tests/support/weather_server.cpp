@@ -37,8 +37,7 @@ std::map<std::string, std::string> FlatObject(std::string_view line) {
   std::map<std::string, std::string> fields;
   std::size_t i = 0;
   const auto fail = [&]() -> std::runtime_error {
-    return std::runtime_error("the weather server's record has a line it cannot read: " +
-                              std::string(line));
+    return std::runtime_error("the weather server's record has a line it cannot read: " + std::string(line));
   };
   const auto skip_blanks = [&] {
     while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
@@ -128,12 +127,10 @@ pid_t Spawn(const std::vector<std::string>& command, const fs::path& output) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, output_name.c_str(), O_WRONLY | O_CREAT | O_APPEND,
-                                   0644);
+  posix_spawn_file_actions_addopen(&actions, 1, output_name.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
   posix_spawn_file_actions_adddup2(&actions, 1, 2);
   pid_t pid = -1;
-  const int error = posix_spawn(&pid, command.front().c_str(), &actions, nullptr, argv.data(),
-                                envp.data());
+  const int error = posix_spawn(&pid, command.front().c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   if (error != 0) {
     throw std::runtime_error("cannot start " + command.front() + ": " + std::strerror(error));
@@ -169,26 +166,24 @@ WeatherServer::WeatherServer(const Options& options) {
   if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed for " + pattern);
   directory_ = pattern;
 
-  std::vector<std::string> command = {XAVCIS_PYTHON3,
-                                      SourcePath("tests/support/weather_server.py").string(),
-                                      "--fixtures", SourcePath("tests/importer/fixtures").string(),
-                                      "--state", directory_.string(),
-                                      "--delay-ms", std::to_string(options.delay_ms)};
+  std::vector<std::string> command = {XAVCIS_PYTHON3, SourcePath("tests/support/weather_server.py").string(),
+                                      "--fixtures",   SourcePath("tests/importer/fixtures").string(),
+                                      "--state",      directory_.string(),
+                                      "--delay-ms",   std::to_string(options.delay_ms)};
   if (!options.positions.empty()) {
     command.insert(command.end(), {"--positions", options.positions.string()});
   }
   if (options.tls != Tls::kNone) {
     const ProgramRun made =
-        RunProgram("bash " + ShellQuoted(SourcePath("tests/support/make_test_certificates.sh").string()) +
-                   " " + ShellQuoted(directory_.string()));
+        RunProgram("bash " + ShellQuoted(SourcePath("tests/support/make_test_certificates.sh").string()) + " " +
+                   ShellQuoted(directory_.string()));
     if (made.exit_status != 0) {
       Stop();
-      throw std::runtime_error("the test certificates could not be made (openssl): " + made.out +
-                               made.err);
+      throw std::runtime_error("the test certificates could not be made (openssl): " + made.out + made.err);
     }
     const std::string name = options.tls == Tls::kTestCa ? "server" : "self-signed";
-    command.insert(command.end(), {"--tls-cert", (directory_ / (name + ".pem")).string(),
-                                   "--tls-key", (directory_ / (name + ".key")).string()});
+    command.insert(command.end(), {"--tls-cert", (directory_ / (name + ".pem")).string(), "--tls-key",
+                                   (directory_ / (name + ".key")).string()});
     tls_ = true;
   }
 
@@ -231,8 +226,8 @@ void WeatherServer::Stop() {
 }
 
 std::string WeatherServer::BaseUrl(std::string_view scenario) const {
-  return std::string(tls_ ? "https" : "http") + "://127.0.0.1:" + std::to_string(port_) + "/" +
-         std::string(scenario) + "/";
+  return std::string(tls_ ? "https" : "http") + "://127.0.0.1:" + std::to_string(port_) + "/" + std::string(scenario) +
+         "/";
 }
 
 std::vector<ServedRequest> WeatherServer::Requests() const {
@@ -275,8 +270,8 @@ std::vector<ServedRequest> WeatherServer::WaitForAnswers(std::size_t count) cons
   const auto deadline = Clock::now() + kAnswerLimit;
   while (true) {
     auto requests = Requests();
-    const auto answered = static_cast<std::size_t>(std::count_if(
-        requests.begin(), requests.end(), [](const ServedRequest& r) { return r.end > 0; }));
+    const auto answered = static_cast<std::size_t>(
+        std::count_if(requests.begin(), requests.end(), [](const ServedRequest& r) { return r.end > 0; }));
     if (answered >= count) return requests;
     if (Clock::now() > deadline) {
       throw std::runtime_error("the weather server answered " + std::to_string(answered) + " of " +

@@ -21,8 +21,12 @@ TEST(TextRules, PositionsCountFromOneAndReadNothingBeyondTheEnd) {
     long length;
     std::string_view expected;
   } cases[] = {
-      {"ABC SA 1250", 1, 3, "ABC"}, {"ABC SA 1250", 5, 2, "SA"}, {"ABC", 3, 5, "C"},
-      {"ABC", 4, 1, ""},            {"ABC", 99, 2, ""},          {"", 1, 1, ""},
+      {"ABC SA 1250", 1, 3, "ABC"},
+      {"ABC SA 1250", 5, 2, "SA"},
+      {"ABC", 3, 5, "C"},
+      {"ABC", 4, 1, ""},
+      {"ABC", 99, 2, ""},
+      {"", 1, 1, ""},
       {"ABC", 2, 0, ""},
   };
   for (const auto& c : cases) {
@@ -61,9 +65,8 @@ TEST(TextRules, NumericValueReadsTheLeadingNumber) {
     std::string_view text;
     double value;
   } cases[] = {
-      {"7H", 7},     {"RF", 0},      {"-5", -5},  {"", 0},        {"  150", 150},
-      {"2.0", 2},    {"1.5.7", 1.5}, {".5", 0.5}, {"+12", 12},    {"-", 0},
-      {"12 3", 12},  {"5-", 5},      {"0515G25", 515}, {"1E5", 1}, {".", 0},
+      {"7H", 7},   {"RF", 0}, {"-5", -5},   {"", 0},   {"  150", 150},   {"2.0", 2}, {"1.5.7", 1.5}, {".5", 0.5},
+      {"+12", 12}, {"-", 0},  {"12 3", 12}, {"5-", 5}, {"0515G25", 515}, {"1E5", 1}, {".", 0},
   };
   for (const auto& c : cases) EXPECT_EQ(NumericValue(c.text), c.value) << "'" << c.text << "'";
   EXPECT_TRUE(std::isinf(NumericValue(std::string(400, '9'))));
@@ -74,8 +77,9 @@ TEST(TextRules, PlainFormShowsOnlyTheDigitsNeeded) {
     double value;
     std::string_view text;
   } cases[] = {
-      {7, "7"},     {-12, "-12"}, {0.5, ".5"},     {-0.25, "-.25"}, {0, "0"},
-      {-0.0, "0"},  {1015, "1015"}, {12.5, "12.5"}, {1e17, "100000000000000000"},
+      {7, "7"},        {-12, "-12"},   {0.5, ".5"},
+      {-0.25, "-.25"}, {0, "0"},       {-0.0, "0"},
+      {1015, "1015"},  {12.5, "12.5"}, {1e17, "100000000000000000"},
   };
   for (const auto& c : cases) EXPECT_EQ(PlainNumber(c.value), c.text) << c.value;
 }
@@ -94,9 +98,26 @@ TEST(TextRules, RoundingAndFixedDecimals) {
 // mode, and printf's "%.*f". Halves and near-halves of every size, values
 // around 2^52, where a fraction ends, signs and zeros.
 TEST(TextRules, RoundingAndFixedDecimalsAreTheLibrarysRules) {
-  std::vector<double> values = {0.0, -0.0, 0.5, -0.5, 1.5, -1.5, 0.49999999999999994, -0.49999999999999994,
-                                0x1p52, -0x1p52, 0x1p52 - 0.5, 0x1p52 + 1, 0x1p53 + 2, 0x1p52 - 1.5, 1e300,
-                                -1e300, std::numeric_limits<double>::denorm_min(), 1012.25, 29.965, 0.125};
+  std::vector<double> values = {0.0,
+                                -0.0,
+                                0.5,
+                                -0.5,
+                                1.5,
+                                -1.5,
+                                0.49999999999999994,
+                                -0.49999999999999994,
+                                0x1p52,
+                                -0x1p52,
+                                0x1p52 - 0.5,
+                                0x1p52 + 1,
+                                0x1p53 + 2,
+                                0x1p52 - 1.5,
+                                1e300,
+                                -1e300,
+                                std::numeric_limits<double>::denorm_min(),
+                                1012.25,
+                                29.965,
+                                0.125};
   std::uint64_t state = 1;
   const auto next = [&] { return state = state * 6364136223846793005u + 1442695040888963407u; };
   for (int i = 0; i < 20000; ++i) {

@@ -59,8 +59,7 @@ std::string Capability(const char* name) {
   std::string bytes = value;
   for (auto at = bytes.find("$<"); at != std::string::npos; at = bytes.find("$<", at)) {
     const auto end = bytes.find('>', at);
-    if (end == std::string::npos ||
-        bytes.find_first_not_of("0123456789.*/", at + 2) != end) {
+    if (end == std::string::npos || bytes.find_first_not_of("0123456789.*/", at + 2) != end) {
       at += 2;
       continue;
     }
@@ -307,7 +306,9 @@ InputEvent CursesTerminal::Translate(int key) {
     }
     case '\t': event.key = Key::kTab; return event;
     case KEY_BTAB: event.key = Key::kBackTab; return event;
-    case '\n': case '\r': case KEY_ENTER: event.key = Key::kEnter; return event;
+    case '\n':
+    case '\r':
+    case KEY_ENTER: event.key = Key::kEnter; return event;
     case KEY_UP: event.key = Key::kUp; return event;
     case KEY_DOWN: event.key = Key::kDown; return event;
     case KEY_LEFT: event.key = Key::kLeft; return event;

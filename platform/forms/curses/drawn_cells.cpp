@@ -23,11 +23,10 @@ Glyph FocusMarker(unsigned char frame_byte) {
 }  // namespace
 
 const cchar_t& DrawnCells::Drawn(const Cell& cell) {
-  const std::uint32_t key = static_cast<std::uint32_t>(cell.byte) |
-                            static_cast<std::uint32_t>(cell.colours.background) << 8 |
-                            static_cast<std::uint32_t>(cell.colours.foreground) << 16 |
-                            static_cast<std::uint32_t>(cell.underline) << 24 |
-                            static_cast<std::uint32_t>(cell.focus) << 25;
+  const std::uint32_t key =
+      static_cast<std::uint32_t>(cell.byte) | static_cast<std::uint32_t>(cell.colours.background) << 8 |
+      static_cast<std::uint32_t>(cell.colours.foreground) << 16 | static_cast<std::uint32_t>(cell.underline) << 24 |
+      static_cast<std::uint32_t>(cell.focus) << 25;
   if (const auto found = drawn_.find(key); found != drawn_.end()) return found->second;
   Glyph glyph = glyphs_[cell.byte];
   const CursesColours resolved = colours_.Resolve(cell.colours);
