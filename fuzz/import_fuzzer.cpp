@@ -471,7 +471,8 @@ void CheckConversion(const std::vector<std::string>& lines) {
     const StoredLine stored(entry.text);
     const ReportKind* kind = FindReportKind(stored.type());
     if (kind == nullptr) continue;
-    RequireOf(!ReadsAsSky(stored.station()), "an identifier that reads as sky", entry.text);
+    // A winds row of such a station is never decoded: no observation has it.
+    RequireOf(kind->type == "FD" || !ReadsAsSky(stored.station()), "an identifier that reads as sky", entry.text);
     RequireOf(observed.contains(std::string(stored.station())) || kind->type == "FD",
               "a forecast of a station without an observation", entry.text);
     test::RecordingDecoderServices services;
