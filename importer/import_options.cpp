@@ -1,7 +1,6 @@
 #include "importer/import_options.h"
 
 #include <charconv>
-#include <functional>
 #include <string_view>
 
 #include "importer/weather_service.h"

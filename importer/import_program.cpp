@@ -161,14 +161,20 @@ Fetched FetchInto(const ImportOptions& options, const StationSelection& selectio
   return {std::nullopt, !outcome.missing.empty()};
 }
 
-// The answer to --help or --version, and whether it could be written.
-int Answer(std::ostream& standard_output, const std::string& text, Diagnostics& say) {
+// Writes text to standard output; false, said with the system's reason,
+// when it could not be written.
+bool WriteToStandardOutput(std::ostream& standard_output, std::string_view text, Diagnostics& say) {
   errno = 0;
   standard_output << text;
   standard_output.flush();
-  if (standard_output) return exit_status::kWritten;
+  if (standard_output) return true;
   say.Line("cannot write to standard output" + (errno != 0 ? ": " + std::string(std::strerror(errno)) : ""));
-  return exit_status::kNothing;
+  return false;
+}
+
+// The answer to --help or --version, and whether it could be written.
+int Answer(std::ostream& standard_output, const std::string& text, Diagnostics& say) {
+  return WriteToStandardOutput(standard_output, text, say) ? exit_status::kWritten : exit_status::kNothing;
 }
 
 int Run(const std::vector<std::string>& arguments, std::istream& standard_input, std::ostream& standard_output,
@@ -237,14 +243,8 @@ int Run(const std::vector<std::string>& arguments, std::istream& standard_input,
       say.Line(why);
       return exit_status::kNothing;
     }
-  } else {
-    errno = 0;
-    standard_output << assembly.capture;
-    standard_output.flush();
-    if (!standard_output) {
-      say.Line("cannot write to standard output" + (errno != 0 ? ": " + std::string(std::strerror(errno)) : ""));
-      return exit_status::kNothing;
-    }
+  } else if (!WriteToStandardOutput(standard_output, assembly.capture, say)) {
+    return exit_status::kNothing;
   }
   if (!options.quiet) say.Line(SummaryLine(counts));
   const bool left_out = assembly.LeftOut() || !reader.errors().empty();

@@ -65,10 +65,20 @@ void ReportSelector::Offer(TranslatedReport report) {
     }
     // A station of a better claim takes the identifier: what the other
     // sent is left out, as if it had never been chosen.
-    for (const auto& kind : holder.offered) errors_.push_back(Shared(holder.icao, kind, old_id, report.icao));
+    for (const auto& [kind, times] : holder.offered) {
+      ImportError error = Shared(holder.icao, kind, old_id, report.icao);
+      error.times = times;
+      errors_.push_back(std::move(error));
+    }
     holder = Holder{report.icao, Rank(report), *place, std::nullopt, std::nullopt, -1, -1, 0, {}};
   }
-  holder.offered.push_back(report.kind_word);
+  const auto kind = std::find_if(holder.offered.begin(), holder.offered.end(),
+                                 [&](const auto& entry) { return entry.first == report.kind_word; });
+  if (kind == holder.offered.end()) {
+    holder.offered.emplace_back(report.kind_word, 1);
+  } else {
+    ++kind->second;
+  }
   if (report.kind == TranslatedReport::Kind::kObservation) {
     Keep(holder.observation, holder.first_observation, sequence, std::move(report), holder.replaced);
   } else {

@@ -11,6 +11,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "importer/import_error.h"
@@ -48,7 +49,9 @@ class ReportSelector {
     std::optional<TranslatedReport> observation, forecast;
     long first_observation = -1, first_forecast = -1;
     int replaced = 0;
-    std::vector<std::string> offered;  // the kinds of its reports, in order
+    // How many reports of each kind it sent (METAR, SPECI, TAF), in the order
+    // the kinds came: a few entries, however many reports.
+    std::vector<std::pair<std::string, int>> offered;
   };
 
   const StationSelection& wanted_;
